@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace drovik::core {
+
+// The packaged resources folder (holds data/ and assets/): $DROVIK_RESOURCES when set, else
+// <exe dir>/../share/drovik when it has data/cards.json, else <exe dir>/resources when it exists,
+// else the source tree's folder the build was made from.
+std::string resource_dir();
+
+// `rel` is a path inside the resources folder, e.g. "data/cards.json".
+std::string resource_path(std::string_view rel);
+bool resource_exists(std::string_view rel);
+std::optional<std::string> read_resource(std::string_view rel);
+
+// Where the player's saved data goes: $DROVIK_DATA_DIR, else $XDG_DATA_HOME/drovik, else
+// ~/.local/share/drovik. Created when missing; failure to create is noticed by whoever writes.
+std::string user_data_dir();
+
+// Reads a whole file; nothing when it cannot be opened.
+std::optional<std::string> read_file(const std::string& path);
+
+}  // namespace drovik::core
