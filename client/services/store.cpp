@@ -1,0 +1,145 @@
+#include "client/services/store.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "client/services/service_slot.hpp"
+#include "client/services/sfx.hpp"
+#include "platform/core/args.hpp"
+#include "platform/core/paths.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik {
+namespace {
+
+// Writes all of `text` to `fd`, riding out short writes and interrupts.
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes a finished rename survive a power cut; failure here loses nothing already written.
+void sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Replaces `path` with `text` at once: the text goes to a private temporary file in the same
+// folder first, so a crash or a full disk mid-write leaves the old file as it was.
+bool replace_file(const std::string& path, const std::string& text) {
+  const std::filesystem::path target(path);
+  std::string folder = target.parent_path().string();
+  if (folder.empty()) folder = ".";
+  std::string temp =
+      (std::filesystem::path(folder) / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());  // created readable by its owner only
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  sync_folder(folder);
+  return true;
+}
+
+}  // namespace
+
+Store::Store(Sfx& sound)
+    : Store(sound, (std::filesystem::path(core::user_data_dir()) / file_name_for_args()).string()) {
+}
+
+Store::Store(Sfx& sound, std::string path) : data(defaults()), _path(std::move(path)) {
+  _load();
+  _apply_volumes(sound);
+}
+
+boost::json::object Store::defaults() {
+  return boost::json::object{
+      {"account", boost::json::object{}},
+      {"name", ""},
+      {"avatar", 0},
+      {"sfx", 0.8},
+      {"music", 0.5},
+      {"last_room", ""},
+      {"seen_rules", false},
+  };
+}
+
+const char* Store::file_name_for_args() {
+  return core::has_arg("--autotest") || core::has_arg("--scrolltest") ? TEST_FILE_NAME : FILE_NAME;
+}
+
+void Store::_load() {
+  const std::optional<std::string> text = core::read_file(_path);
+  if (!text) return;
+  const std::optional<boost::json::object> stored = json::parse_object(*text);
+  if (!stored) return;  // not an object: the defaults stand, the file waits for the next save
+  for (const auto& [key, value] : *stored) data[key] = value;
+}
+
+void Store::_apply_volumes(Sfx& sound) {
+  sound.sfx_volume = json::get_float(data, "sfx", 0.8);
+  sound.set_music_volume(json::get_float(data, "music", 0.5));
+}
+
+bool Store::save() {
+  return replace_file(_path, json::write(data));
+}
+
+void Store::set_me(boost::json::object snapshot) {
+  me = std::move(snapshot);
+  if (const auto* found = me.if_contains("profile"); found && found->is_object()) {
+    const boost::json::object& profile = found->get_object();
+    data["name"] = json::get_text(profile, "name");
+    data["avatar"] = json::get_int(profile, "avatar");
+    save();
+  }
+  changed.emit();
+}
+
+boost::json::object Store::profile() const {
+  return json::get_object(me, "profile");
+}
+
+std::int64_t Store::coins() const {
+  return json::get_int(profile(), "coins");
+}
+
+int Store::claimable() const {
+  int count = 0;
+  if (json::get_flag(json::get_object(me, "login"), "canClaim")) ++count;
+  const boost::json::object& quests = json::get_object(me, "quests");
+  for (const char* board : {"daily", "weekly"}) {
+    for (const boost::json::value& entry : json::get_list(quests, board)) {
+      const boost::json::object& quest = json::to_object(entry);
+      if (!json::get_flag(quest, "claimed") &&
+          json::get_int(quest, "progress") >= json::get_int(quest, "goal")) {
+        ++count;
+      }
+    }
+  }
+  if (json::get_flag(json::get_object(quests, "bonus"), "ready")) ++count;
+  return count;
+}
+
+Store& store() {
+  return ServiceSlot<Store>::get();
+}
+
+}  // namespace drovik
