@@ -1,0 +1,1 @@
+#include "server/rules/round.hpp"
