@@ -11,12 +11,9 @@
 
 namespace drovik {
 
-namespace audio {
-class Sound;
-}
-
-// A decoded sound file; empty when the file is absent.
-using SfxStream = std::shared_ptr<const audio::Sound>;
+// A decoded sound file, opaque to the service (its backend knows the type); empty when the file is
+// absent.
+using SfxStream = std::shared_ptr<const void>;
 
 // One output voice. The app's voices are OpenAL players; tests put recording ones in their place.
 class SfxChannel {

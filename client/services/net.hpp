@@ -1,0 +1,115 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/services/api_result.hpp"
+#include "client/services/net_transport.hpp"
+#include "platform/anim/task.hpp"
+#include "platform/core/lifetime.hpp"
+#include "platform/core/signal.hpp"
+
+namespace drovik {
+
+// The network service: the JSON HTTP API of the game server, and the one live link to the table
+// the player sits at. Every call resolves on the UI thread, from the frame loop.
+class Net {
+ public:
+  static constexpr double TIMEOUT_SECONDS = 12.0;
+  static constexpr std::size_t MAX_TABLE_MESSAGE = 1u << 20;  // a full update with its events
+  static constexpr int OPEN_WAIT_FRAMES = 600;                // about ten seconds at 60 fps
+  static constexpr int RECONNECT_ATTEMPTS = 8;
+
+  // Resolves the base address from the default, the page origin, DROVIK_API and "--api=".
+  // Without a transport it talks through the platform's HTTP and WebSocket clients.
+  explicit Net(std::unique_ptr<NetTransport> transport = nullptr);
+  ~Net();
+  Net(const Net&) = delete;
+  Net& operator=(const Net&) = delete;
+
+  // The server's base address, without a trailing "/".
+  const std::string& base() const { return _base; }
+
+  // The stored account ({id, token}), or an empty object.
+  boost::json::object account() const;
+  bool has_account() const;
+
+  // One request with a fresh request object; method is "GET", "POST" or "PATCH". Without a
+  // payload the body is empty. An authenticated call carries "x-player" when an account exists.
+  anim::Task<ApiResult> call_api(std::string method, std::string path,
+                                 std::optional<boost::json::value> payload = std::nullopt,
+                                 bool authenticated = true);
+  // The text to show for a failed call.
+  static std::string error_text(const ApiResult& result);
+
+  // POST /api/player; stores the account and name when the reply holds an id.
+  anim::Task<ApiResult> create_account(std::string name, int avatar);
+  // GET /api/me; a success replaces the store's snapshot.
+  anim::Task<ApiResult> refresh();
+  // An authenticated POST; without a payload the body is "{}".
+  anim::Task<ApiResult> post(std::string path, boost::json::value payload = boost::json::object());
+  // GET /api/rooms, never with "x-player".
+  anim::Task<ApiResult> rooms();
+  // GET /api/leaderboard?board=<board>.
+  anim::Task<ApiResult> leaderboard(std::string board);
+  // PATCH /api/player; changes nothing locally.
+  anim::Task<ApiResult> rename(std::string name, int avatar);
+  // POST /api/transfer/claim; stores the moved account when the reply holds an id.
+  anim::Task<ApiResult> claim_transfer(std::string code);
+
+  // Asks for a table in the room and connects to it. "" when connected, else the text to show.
+  anim::Task<std::string> join_room(std::string room);
+  // Sends one message if the link is open; otherwise it is dropped.
+  void send(const boost::json::object& message);
+  // Leaves the table (telling the server when the link is open) and closes the link quietly.
+  void leave_table();
+  // True while the player wants to be at the table (also while reconnecting).
+  bool in_table() const { return _want_table; }
+  // The app came back to the foreground: bring a wanted link back up if it is down.
+  void resumed();
+
+  // Every received message object, in order of arrival.
+  core::Signal<const boost::json::object&> table_message;
+  // "lost" when reconnecting gave up; "closed" when an open link closed while not wanted or
+  // while a reconnection was already running.
+  core::Signal<const std::string&> table_closed;
+
+ private:
+  anim::Task<void> _frame_loop();
+  void _poll_table();
+  void _drop_socket();
+  // One connection attempt, tried once; superseded attempts report failure.
+  anim::Task<bool> _connect();
+  // The same, run as the service's own task and awaited from outside it.
+  anim::Task<bool> _connect_detached();
+  anim::Task<void> _report(std::function<void(bool)> done);
+  void _start_reconnect();
+  anim::Task<void> _reconnect(std::uint64_t generation);
+  void _store_account(const boost::json::object& reply);
+
+  std::unique_ptr<NetTransport> _transport;
+  std::string _base;
+
+  std::unique_ptr<TableSocket> _socket;
+  bool _ws_open = false;
+  std::string _table;
+  bool _want_table = false;
+  bool _reconnecting = false;
+  // Bumped by every join, so a reconnection run left from an earlier table ends silently.
+  std::uint64_t _generation = 0;
+  // Bumped by every new socket and by leaving, so a stale connection attempt stops.
+  std::uint64_t _attempt = 0;
+  bool _connecting = false;
+
+  core::Lifetime _life;
+};
+
+// The installed network service.
+Net& net();
+
+}  // namespace drovik

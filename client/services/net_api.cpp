@@ -1,0 +1,144 @@
+#include <utility>
+
+#include "client/services/net.hpp"
+#include "client/services/net_address.hpp"
+#include "client/services/net_text.hpp"
+#include "client/services/service_slot.hpp"
+#include "client/services/store.hpp"
+#include "platform/anim/awaitables.hpp"
+#include "platform/core/args.hpp"
+#include "platform/core/platform_info.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik {
+namespace {
+
+ApiResult result_of(const net::HttpResponse& response) {
+  ApiResult result;
+  result.code = response.status;
+  result.ok = result.code >= 200 && result.code <= 299;
+  if (result.code != 0) {
+    if (auto parsed = json::parse_object(response.body)) result.data = std::move(*parsed);
+  }
+  return result;
+}
+
+}  // namespace
+
+Net::Net(std::unique_ptr<NetTransport> transport)
+    : _transport(transport ? std::move(transport) : platform_transport()) {
+  BaseSources sources;
+  sources.in_browser = core::is_browser();
+  if (sources.in_browser) sources.page_origin = core::page_origin();
+  sources.env_api = core::env("DROVIK_API");
+  sources.args = core::args();
+  _base = resolve_base(sources);
+  anim::spawn(_life.token(), _frame_loop());
+}
+
+Net::~Net() {
+  _life.end();
+  _socket.reset();
+}
+
+boost::json::object Net::account() const {
+  if (!ServiceSlot<Store>::installed()) return {};
+  return json::get_object(store().data, "account");
+}
+
+bool Net::has_account() const {
+  return !account().empty();
+}
+
+anim::Task<ApiResult> Net::call_api(std::string method, std::string path,
+                                    std::optional<boost::json::value> payload, bool authenticated) {
+  net::HttpRequest request;
+  request.method = std::move(method);
+  request.url = _base + path;
+  request.timeout_seconds = TIMEOUT_SECONDS;
+  // The browser's own fetch decompresses by itself; elsewhere the client asks for gzip.
+  request.accept_gzip = !core::is_browser();
+  request.headers.emplace_back("content-type", "application/json");
+  if (authenticated) {
+    const boost::json::object stored = account();
+    if (!stored.empty()) {
+      const boost::json::value none;
+      const auto* id = stored.if_contains("id");
+      const auto* token = stored.if_contains("token");
+      request.headers.emplace_back(
+          "x-player", json_as_text(id ? *id : none) + ":" + json_as_text(token ? *token : none));
+    }
+  }
+  if (payload) request.body = json::write(*payload);
+
+  NetTransport* transport = _transport.get();
+  net::HttpResponse response = co_await anim::from_callback<net::HttpResponse>(
+      [transport, request = std::move(request)](std::function<void(net::HttpResponse)> done) {
+        transport->request(request, std::move(done));
+      });
+  co_return result_of(response);
+}
+
+std::string Net::error_text(const ApiResult& result) {
+  if (result.code == 0) return "Can't reach the server. Check your connection.";
+  if (json::has(result.data, "error")) return json::get_text(result.data, "error");
+  return "Something went wrong (" + std::to_string(result.code) + ")";
+}
+
+void Net::_store_account(const boost::json::object& reply) {
+  boost::json::object stored;
+  stored["id"] = reply.at("id");
+  if (const auto* token = reply.if_contains("token")) stored["token"] = *token;
+  store().data["account"] = std::move(stored);
+}
+
+anim::Task<ApiResult> Net::create_account(std::string name, int avatar) {
+  boost::json::object body{{"name", name}, {"avatar", avatar}};
+  ApiResult result = co_await call_api("POST", "/api/player", boost::json::value(body), false);
+  if (result.ok && result.data.contains("id")) {
+    _store_account(result.data);
+    store().data["name"] = name;
+    store().save();
+  }
+  co_return result;
+}
+
+anim::Task<ApiResult> Net::refresh() {
+  ApiResult result = co_await call_api("GET", "/api/me");
+  if (result.ok) store().set_me(result.data);
+  co_return result;
+}
+
+anim::Task<ApiResult> Net::post(std::string path, boost::json::value payload) {
+  co_return co_await call_api("POST", std::move(path), std::move(payload));
+}
+
+anim::Task<ApiResult> Net::rooms() {
+  co_return co_await call_api("GET", "/api/rooms", {}, false);
+}
+
+anim::Task<ApiResult> Net::leaderboard(std::string board) {
+  co_return co_await call_api("GET", "/api/leaderboard?board=" + board);
+}
+
+anim::Task<ApiResult> Net::rename(std::string name, int avatar) {
+  boost::json::object body{{"name", name}, {"avatar", avatar}};
+  co_return co_await call_api("PATCH", "/api/player", boost::json::value(body));
+}
+
+anim::Task<ApiResult> Net::claim_transfer(std::string code) {
+  boost::json::object body{{"code", code}};
+  ApiResult result =
+      co_await call_api("POST", "/api/transfer/claim", boost::json::value(body), false);
+  if (result.ok && result.data.contains("id")) {
+    _store_account(result.data);
+    store().save();
+  }
+  co_return result;
+}
+
+Net& net() {
+  return ServiceSlot<Net>::get();
+}
+
+}  // namespace drovik
