@@ -53,6 +53,7 @@ struct Round {
   std::vector<std::vector<int>> captured;
   std::vector<int> go, shakes, bombs, passes;
   std::vector<int> go_base;  // points at each seat's last GO
+  int last_go = -1;          // the seat that called the latest GO
   std::vector<int> ppeoks;   // ppeoks each seat made
   std::vector<int> turns_taken;
   std::vector<int> last_ppeok_turn;  // the seat's turn number of its last ppeok, -1 none
