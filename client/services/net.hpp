@@ -110,6 +110,6 @@ class Net {
 };
 
 // The installed network service.
-Net& net();
+Net& network();
 
 }  // namespace drovik

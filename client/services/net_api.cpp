@@ -137,7 +137,7 @@ anim::Task<ApiResult> Net::claim_transfer(std::string code) {
   co_return result;
 }
 
-Net& net() {
+Net& network() {
   return ServiceSlot<Net>::get();
 }
 

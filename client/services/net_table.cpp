@@ -12,12 +12,14 @@ constexpr const char* CANT_REACH_TABLE = "Can't reach the table. Check your conn
 }
 
 anim::Task<std::string> Net::join_room(std::string room) {
-  ApiResult result = co_await post("/api/match", boost::json::object{{"room", room}});
+  boost::json::object body;
+  body["room"] = room;
+  ApiResult result = co_await post("/api/match", std::move(body));
   if (!result.ok) co_return error_text(result);
   const boost::json::value* table = result.data.if_contains("table");
   const std::string table_id = table ? json_as_text(*table) : "";
   // A match that names no table cannot be connected to.
-  if (table_id.empty()) co_return CANT_REACH_TABLE;
+  if (table_id.empty()) co_return std::string(CANT_REACH_TABLE);
 
   // From here on this join owns the link: a reconnection run left from before ends silently.
   const std::uint64_t generation = ++_generation;
@@ -27,9 +29,9 @@ anim::Task<std::string> Net::join_room(std::string room) {
   const bool connected = co_await _connect_detached();
   if (!connected) {
     if (generation == _generation) _want_table = false;
-    co_return CANT_REACH_TABLE;
+    co_return std::string(CANT_REACH_TABLE);
   }
-  co_return "";
+  co_return std::string();
 }
 
 void Net::send(const boost::json::object& message) {
