@@ -1,0 +1,364 @@
+// The network side of the server: the listener, HTTP sessions that hand requests to the router,
+// and WebSocket sessions for the tables. The only file of the server that sees Beast and Asio.
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <boost/json.hpp>
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "server/api/router.hpp"
+#include "server/api/server.hpp"
+#include "server/db/sqlite_storage.hpp"
+#include "server/lobby/log.hpp"
+#include "server/table/table_manager.hpp"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace json = boost::json;
+using tcp = asio::ip::tcp;
+
+namespace drovik::server {
+
+namespace {
+
+constexpr auto IDLE_TIMEOUT = std::chrono::seconds(60);
+
+int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// What every session needs from the server.
+struct Core {
+  TableManager& tables;
+  ApiRouter& router;
+  std::function<void()> reschedule;  // after anything that may move a table's timers
+};
+
+class WsSession final : public TableClient, public std::enable_shared_from_this<WsSession> {
+ public:
+  WsSession(tcp::socket socket, Core& core, std::string table_id)
+      : _ws(std::move(socket)), _core(core), _table(std::move(table_id)) {}
+
+  void start(http::request<http::string_body> request) {
+    _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    _ws.read_message_max(MAX_BODY_BYTES);
+    _ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+      if (!ec) self->read();
+    });
+  }
+
+  void send(std::string text) override {
+    if (_closing) return;
+    _outbox.push_back(std::move(text));
+    if (_outbox.size() == 1) write_next();
+  }
+
+  void close() override {
+    if (_closing) return;
+    _closing = true;
+    // The table let go of this connection itself; nothing more to report to it.
+    _attached = false;
+    if (_outbox.empty()) close_now();
+  }
+
+ private:
+  void read() {
+    _ws.async_read(
+        _in, [self = shared_from_this()](beast::error_code ec, size_t) { self->on_read(ec); });
+  }
+
+  void on_read(beast::error_code ec) {
+    if (ec) {
+      if (_attached) {
+        _attached = false;
+        _core.tables.disconnected(_table, this);
+        _core.reschedule();
+      }
+      return;
+    }
+    std::string text = beast::buffers_to_string(_in.data());
+    _in.consume(_in.size());
+    boost::system::error_code perr;
+    json::value v = json::parse(text, perr);
+    if (_closing) return read();
+    if (perr || !v.is_object()) {
+      if (!_hello_done) {
+        send(R"({"t":"error","msg":"Say hello first.","fatal":true})");
+        close();
+      } else {
+        send(R"({"t":"error","msg":"Messages must be JSON objects.","fatal":false})");
+      }
+      return read();
+    }
+    if (!_hello_done) {
+      _hello_done = true;
+      _attached = _core.tables.hello(_table, v.get_object(), this);
+    } else if (_attached) {
+      _core.tables.message(_table, this, v.get_object());
+    }
+    _core.reschedule();
+    read();
+  }
+
+  void write_next() {
+    _ws.text(true);
+    _ws.async_write(asio::buffer(_outbox.front()),
+                    [self = shared_from_this()](beast::error_code ec, size_t) {
+                      self->_outbox.pop_front();
+                      if (ec) return;
+                      if (!self->_outbox.empty()) {
+                        self->write_next();
+                      } else if (self->_closing) {
+                        self->close_now();
+                      }
+                    });
+  }
+
+  void close_now() {
+    _ws.async_close(websocket::close_code::normal,
+                    [self = shared_from_this()](beast::error_code) {});
+  }
+
+  websocket::stream<beast::tcp_stream> _ws;
+  Core& _core;
+  std::string _table;
+  beast::flat_buffer _in;
+  std::deque<std::string> _outbox;
+  bool _hello_done = false;
+  bool _attached = false;
+  bool _closing = false;
+};
+
+class HttpSession final : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket socket, Core& core) : _stream(std::move(socket)), _core(core) {}
+
+  void start() { read(); }
+
+ private:
+  void read() {
+    _parser.emplace();
+    _parser->body_limit(MAX_BODY_BYTES);
+    _parser->header_limit(16 * 1024);
+    _stream.expires_after(IDLE_TIMEOUT);
+    http::async_read(
+        _stream, _buffer, *_parser,
+        [self = shared_from_this()](beast::error_code ec, size_t) { self->on_read(ec); });
+  }
+
+  void on_read(beast::error_code ec) {
+    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+        ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
+      return shutdown();
+    }
+    if (ec) {
+      std::string why = ec == http::error::body_limit ? "The request is too large."
+                                                      : "The request could not be read.";
+      _keep_alive = false;
+      return reply(400, json::serialize(json::object{{"error", why}}), 11);
+    }
+    http::request<http::string_body> request = _parser->release();
+    if (websocket::is_upgrade(request)) {
+      std::string table = table_id_of(std::string(request.target()));
+      if (table.empty()) {
+        _keep_alive = false;
+        return reply(404, R"({"error":"There is nothing here."})", request.version());
+      }
+      _stream.expires_never();
+      std::make_shared<WsSession>(_stream.release_socket(), _core, table)
+          ->start(std::move(request));
+      return;
+    }
+    HttpRequest in;
+    in.method = std::string(request.method_string());
+    in.target = std::string(request.target());
+    if (auto it = request.find("x-player"); it != request.end()) {
+      in.x_player = std::string(it->value());
+    }
+    in.body = std::move(request.body());
+    beast::error_code addr_ec;
+    auto remote = _stream.socket().remote_endpoint(addr_ec);
+    in.address = addr_ec ? "" : remote.address().to_string();
+    _keep_alive = request.keep_alive();
+    HttpResponse out = _core.router.handle(in);
+    _core.reschedule();
+    reply(out.status, std::move(out.body), request.version());
+  }
+
+  void reply(int status, std::string body, unsigned version) {
+    auto response = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(status), version);
+    response->set(http::field::server, "drovik-server");
+    response->set(http::field::content_type, "application/json");
+    response->keep_alive(_keep_alive);
+    response->body() = std::move(body);
+    response->prepare_payload();
+    http::async_write(_stream, *response,
+                      [self = shared_from_this(), response](beast::error_code ec, size_t) {
+                        if (ec || !self->_keep_alive) return self->shutdown();
+                        self->read();
+                      });
+  }
+
+  void shutdown() {
+    beast::error_code ignored;
+    _stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  }
+
+  beast::tcp_stream _stream;
+  Core& _core;
+  beast::flat_buffer _buffer;
+  std::optional<http::request_parser<http::string_body>> _parser;
+  bool _keep_alive = true;
+};
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class AsioServer final : public Server {
+ public:
+  AsioServer(std::unique_ptr<Storage> storage, std::shared_ptr<const rules::Deck> deck,
+             const ServerConfig& config)
+      : _storage(std::move(storage)),
+        _lobby(*_storage, _clock, config.limits),
+        _tables(_lobby, std::move(deck), config.timing,
+                config.seed ? config.seed : std::random_device{}(), steady_ms),
+        _router(_lobby, _tables),
+        _core{_tables, _router, [this] { reschedule(); }},
+        _acceptor(_io),
+        _timer(_io),
+        _signals(_io),
+        _guard(asio::make_work_guard(_io)) {
+    _clock.set_offset(config.clock_offset);
+    if (config.handle_signals) {
+      _signals.add(SIGINT);
+      _signals.add(SIGTERM);
+      _signals.async_wait([this](beast::error_code ec, int signal) {
+        if (ec) return;
+        log_line("signal " + std::to_string(signal) + ": shutting down");
+        shut_down();
+      });
+    }
+  }
+
+  bool listen(const std::string& bind, uint16_t port, std::string& error) {
+    beast::error_code ec;
+    auto address = asio::ip::make_address(bind, ec);
+    if (ec) {
+      error = "not an address: " + bind;
+      return false;
+    }
+    tcp::endpoint endpoint(address, port);
+    _acceptor.open(endpoint.protocol(), ec);
+    if (!ec) _acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) _acceptor.bind(endpoint, ec);
+    if (!ec) _acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+      error = "cannot listen on " + bind + ":" + std::to_string(port) + ": " + ec.message();
+      return false;
+    }
+    return true;
+  }
+
+  uint16_t port() const override { return _acceptor.local_endpoint().port(); }
+  Clock& clock() override { return _clock; }
+
+  void run() override {
+    accept();
+    reschedule();
+    _io.run();
+  }
+
+  void stop() override {
+    asio::post(_io, [this] { shut_down(); });
+  }
+
+ private:
+  void shut_down() {
+    beast::error_code ignored;
+    _acceptor.close(ignored);
+    _timer.cancel();
+    _signals.cancel();
+    _tables.close_all();
+    _guard.reset();
+    _io.stop();
+  }
+
+  void accept() {
+    _acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+      if (ec == asio::error::operation_aborted) return;
+      if (!ec) {
+        socket.set_option(tcp::no_delay(true), ec);
+        std::make_shared<HttpSession>(std::move(socket), _core)->start();
+      }
+      accept();
+    });
+  }
+
+  // Arms the one timer for the earliest table deadline.
+  void reschedule() {
+    int64_t wake = _tables.next_wake();
+    int64_t now = steady_ms();
+    int64_t delay = wake < 0 ? 1000 : std::max<int64_t>(0, wake - now);
+    if (_armed_for >= 0 && wake >= 0 && _armed_for <= wake) return;
+    _armed_for = wake < 0 ? now + delay : wake;
+    _timer.expires_after(std::chrono::milliseconds(delay));
+    _timer.async_wait([this](beast::error_code ec) {
+      if (ec) return;
+      _armed_for = -1;
+      _tables.tick();
+      reschedule();
+    });
+  }
+
+  Clock _clock;
+  std::unique_ptr<Storage> _storage;
+  Lobby _lobby;
+  TableManager _tables;
+  ApiRouter _router;
+  Core _core;
+  asio::io_context _io{1};
+  tcp::acceptor _acceptor;
+  asio::steady_timer _timer;
+  asio::signal_set _signals;
+  asio::executor_work_guard<asio::io_context::executor_type> _guard;
+  int64_t _armed_for = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& error) {
+  auto text = read_file(config.cards_file);
+  if (!text) {
+    error = "cannot read the card catalogue " + config.cards_file;
+    return nullptr;
+  }
+  auto deck = rules::load_deck(*text);
+  if (!deck) {
+    error = "bad card catalogue: " + deck.error;
+    return nullptr;
+  }
+  auto storage = open_sqlite_storage(config.db, error);
+  if (!storage) {
+    error = "cannot open the database " + config.db + ": " + error;
+    return nullptr;
+  }
+  auto server = std::make_unique<AsioServer>(std::move(storage), *deck, config);
+  if (!server->listen(config.bind, config.port, error)) return nullptr;
+  return server;
+}
+
+}  // namespace drovik::server

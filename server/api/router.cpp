@@ -1,0 +1,153 @@
+#include "server/api/router.hpp"
+
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+namespace drovik::server {
+
+namespace {
+
+constexpr std::string_view SIGN_IN = "Please sign in again.";
+
+HttpResponse to_response(const Reply& reply) {
+  return {reply.status, json::serialize(reply.body)};
+}
+
+HttpResponse error(int status, std::string_view message) {
+  return to_response(error_reply(status, message));
+}
+
+std::string percent_decoded(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string query_value(std::string_view query, std::string_view key) {
+  while (!query.empty()) {
+    size_t amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    size_t eq = pair.find('=');
+    if (pair.substr(0, eq) == key) {
+      return eq == std::string_view::npos ? "" : percent_decoded(pair.substr(eq + 1));
+    }
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return "";
+}
+
+// Parses a request body into an object; an empty body counts as an empty object.
+std::optional<json::object> body_object(const std::string& body, HttpResponse& refusal) {
+  if (body.size() > MAX_BODY_BYTES) {
+    refusal = error(400, "The request is too large.");
+    return std::nullopt;
+  }
+  bool blank = body.find_first_not_of(" \t\r\n") == std::string::npos;
+  if (blank) return json::object();
+  boost::system::error_code ec;
+  json::value v = json::parse(body, ec);
+  if (ec || !v.is_object()) {
+    refusal = error(400, "The request must be a JSON object.");
+    return std::nullopt;
+  }
+  return std::move(v.get_object());
+}
+
+}  // namespace
+
+std::string table_id_of(const std::string& target) {
+  constexpr std::string_view PREFIX = "/api/table/";
+  std::string_view t = target;
+  t = t.substr(0, t.find('?'));
+  if (t.substr(0, PREFIX.size()) != PREFIX || t.size() == PREFIX.size()) return "";
+  return percent_decoded(t.substr(PREFIX.size()));
+}
+
+HttpResponse ApiRouter::handle(const HttpRequest& request) {
+  std::string_view target = request.target;
+  size_t q = target.find('?');
+  std::string_view path = target.substr(0, q);
+  std::string_view query = q == std::string_view::npos ? "" : target.substr(q + 1);
+  const std::string& m = request.method;
+
+  struct Route {
+    std::string_view method, path;
+    bool auth;
+  };
+  static constexpr Route ROUTES[] = {
+      {"GET", "/api/health", false},          {"POST", "/api/player", false},
+      {"PATCH", "/api/player", true},         {"GET", "/api/me", true},
+      {"GET", "/api/rooms", false},           {"GET", "/api/leaderboard", true},
+      {"POST", "/api/refill", true},          {"POST", "/api/login/claim", true},
+      {"POST", "/api/quest/claim", true},     {"POST", "/api/transfer", true},
+      {"POST", "/api/transfer/claim", false}, {"POST", "/api/match", true},
+  };
+  const Route* route = nullptr;
+  bool path_known = false;
+  for (const Route& r : ROUTES) {
+    if (r.path != path) continue;
+    path_known = true;
+    if (r.method == m) route = &r;
+  }
+  if (!route) {
+    return path_known ? error(405, "That method is not allowed here.")
+                      : error(404, "There is nothing here.");
+  }
+
+  HttpResponse refusal;
+  std::optional<json::object> body;
+  if (m == "POST" || m == "PATCH") {
+    body = body_object(request.body, refusal);
+    if (!body) return refusal;
+  }
+
+  int64_t id = 0;
+  if (route->auth) {
+    if (!request.x_player) return error(401, SIGN_IN);
+    switch (_lobby.authenticate(*request.x_player, id)) {
+      case AuthStatus::ok:
+        break;
+      case AuthStatus::unknown:
+        return error(401, SIGN_IN);
+      case AuthStatus::failed:
+        return error(500, SERVER_TROUBLE);
+    }
+  }
+
+  if (path == "/api/health") return {200, R"({"ok":true})"};
+  if (path == "/api/player") {
+    return to_response(m == "POST" ? _lobby.create_account(*body, request.address)
+                                   : _lobby.rename(id, *body));
+  }
+  if (path == "/api/me") return to_response(_lobby.me(id));
+  if (path == "/api/rooms") {
+    return to_response(
+        _lobby.rooms([this](const std::string& room) { return _tables.online(room); }));
+  }
+  if (path == "/api/leaderboard")
+    return to_response(_lobby.leaderboard(id, query_value(query, "board")));
+  if (path == "/api/refill") return to_response(_lobby.refill(id));
+  if (path == "/api/login/claim") return to_response(_lobby.claim_login(id));
+  if (path == "/api/quest/claim") return to_response(_lobby.claim_quest(id, *body));
+  if (path == "/api/transfer") return to_response(_lobby.issue_transfer(id));
+  if (path == "/api/transfer/claim")
+    return to_response(_lobby.claim_transfer(*body, request.address));
+  return to_response(_tables.match(id, *body));
+}
+
+}  // namespace drovik::server

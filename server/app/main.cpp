@@ -1,0 +1,57 @@
+// drovik-server: the game server the client talks to. Logs go to standard error; the line
+// "listening on ADDRESS:PORT" tells that it is ready.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "server/app/options.hpp"
+#include "server/lobby/log.hpp"
+
+using namespace drovik::server;
+
+namespace {
+
+std::string default_cards_file() {
+  if (const char* res = std::getenv("DROVIK_RESOURCES"); res && *res) {
+    return (std::filesystem::path(res) / "data" / "cards.json").string();
+  }
+  return DROVIK_CARDS_FILE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ServerConfig config;
+  config.db = "";
+  config.cards_file = default_cards_file();
+  config.handle_signals = true;
+  bool help = false;
+  std::string problem =
+      parse_options(std::vector<std::string>(argv + 1, argv + argc), config, help);
+  if (help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (!problem.empty()) {
+    std::cerr << "drovik-server: " << problem << "\n" << usage();
+    return 2;
+  }
+  if (config.db.empty()) {
+    config.db = default_db_path();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(config.db).parent_path(), ec);
+  }
+  std::string error;
+  auto server = Server::create(config, error);
+  if (!server) {
+    log_line("drovik-server: " + error);
+    return 1;
+  }
+  log_line("drovik-server: database " + config.db);
+  log_line("drovik-server listening on " + config.bind + ":" + std::to_string(server->port()));
+  server->run();
+  log_line("drovik-server: stopped");
+  return 0;
+}

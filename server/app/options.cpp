@@ -1,0 +1,102 @@
+#include "server/app/options.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace drovik::server {
+
+namespace {
+
+template <class T>
+bool number(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool real(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: drovik-server [options]\n"
+         "  --bind=ADDRESS       address to listen on (127.0.0.1)\n"
+         "  --port=N             port to listen on, 0 for any free one (8787)\n"
+         "  --db=PATH            SQLite database file, or :memory: (" +
+         default_db_path() +
+         ")\n"
+         "  --cards=PATH         the card catalogue (data/cards.json of the client)\n"
+         "  --time-scale=X       multiply bot pauses, countdowns and deadlines by X (1)\n"
+         "  --clock-offset=S     move the lobby's clock S seconds ahead (0)\n"
+         "  --seed=N             seed for the tables' deals (random)\n"
+         "  --no-rate-limit      accept any number of sign-ups and code tries per address\n";
+}
+
+std::string default_db_path() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    base = fs::temp_directory_path();
+  }
+  return (base / "drovik" / "drovik-server.db").string();
+}
+
+std::string parse_options(const std::vector<std::string>& args, ServerConfig& config, bool& help) {
+  help = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string key = arg, value;
+    bool has_value = false;
+    if (auto eq = arg.find('='); eq != std::string::npos) {
+      key = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      has_value = true;
+    }
+    auto take = [&]() -> bool {
+      if (has_value) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    if (key == "--help" || key == "-h") {
+      help = true;
+    } else if (key == "--no-rate-limit") {
+      config.limits.accounts_per_window = 0;
+      config.limits.claims_per_window = 0;
+    } else if (key == "--bind") {
+      if (!take() || value.empty()) return "--bind needs an address";
+      config.bind = value;
+    } else if (key == "--port") {
+      if (!take() || !number(value, config.port)) return "--port needs a number from 0 to 65535";
+    } else if (key == "--db") {
+      if (!take() || value.empty()) return "--db needs a file name or :memory:";
+      config.db = value;
+    } else if (key == "--cards") {
+      if (!take() || value.empty()) return "--cards needs a file name";
+      config.cards_file = value;
+    } else if (key == "--time-scale") {
+      double scale = 0;
+      if (!take() || !real(value, scale) || !(scale > 0) || scale > 100) {
+        return "--time-scale needs a number above 0";
+      }
+      config.timing.scale = scale;
+    } else if (key == "--clock-offset") {
+      if (!take() || !number(value, config.clock_offset)) return "--clock-offset needs seconds";
+    } else if (key == "--seed") {
+      if (!take() || !number(value, config.seed)) return "--seed needs a number";
+    } else {
+      return "unknown option " + arg;
+    }
+  }
+  return "";
+}
+
+}  // namespace drovik::server

@@ -1,0 +1,62 @@
+#include "server/db/migrations.hpp"
+
+#include <array>
+
+namespace drovik::server {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> MIGRATIONS = {
+    R"sql(
+CREATE TABLE accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_hash TEXT NOT NULL,
+  name TEXT NOT NULL,
+  avatar INTEGER NOT NULL,
+  coins INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  xp INTEGER NOT NULL,
+  rounds INTEGER NOT NULL,
+  wins INTEGER NOT NULL,
+  best_win INTEGER NOT NULL,
+  login_last_day INTEGER NOT NULL,
+  login_pos INTEGER NOT NULL,
+  login_streak INTEGER NOT NULL,
+  login_total INTEGER NOT NULL,
+  refill_day INTEGER NOT NULL,
+  refills_used INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX accounts_by_coins ON accounts(coins DESC);
+CREATE TABLE quests (
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  period TEXT NOT NULL,
+  quest_id TEXT NOT NULL,
+  progress INTEGER NOT NULL,
+  claimed INTEGER NOT NULL,
+  PRIMARY KEY (account_id, period, quest_id)
+);
+CREATE TABLE weekly_scores (
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  week INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  PRIMARY KEY (account_id, week)
+);
+CREATE INDEX weekly_by_score ON weekly_scores(week, score DESC);
+CREATE TABLE transfer_codes (
+  code TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL
+);
+CREATE INDEX transfer_by_account ON transfer_codes(account_id);
+)sql",
+};
+
+}  // namespace
+
+std::span<const std::string_view> schema_migrations() {
+  return MIGRATIONS;
+}
+
+}  // namespace drovik::server

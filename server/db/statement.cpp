@@ -1,0 +1,65 @@
+#include "server/db/statement.hpp"
+
+#include <sqlite3.h>
+
+namespace drovik::server {
+
+Statement::Statement(sqlite3* db, std::string_view sql) {
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                         &_stmt, nullptr) != SQLITE_OK) {
+    _stmt = nullptr;
+  }
+}
+
+Statement::~Statement() {
+  sqlite3_finalize(_stmt);
+}
+
+Statement& Statement::start() {
+  sqlite3_reset(_stmt);
+  sqlite3_clear_bindings(_stmt);
+  _next = 1;
+  _failed = false;
+  return *this;
+}
+
+Statement& Statement::bind(int64_t value) {
+  if (sqlite3_bind_int64(_stmt, _next++, value) != SQLITE_OK) _failed = true;
+  return *this;
+}
+
+Statement& Statement::bind(std::string_view value) {
+  if (sqlite3_bind_text(_stmt, _next++, value.data(), static_cast<int>(value.size()),
+                        SQLITE_TRANSIENT) != SQLITE_OK) {
+    _failed = true;
+  }
+  return *this;
+}
+
+bool Statement::step() {
+  if (_failed) return false;
+  int rc = sqlite3_step(_stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) _failed = true;
+  return false;
+}
+
+bool Statement::run() {
+  step();
+  bool ok = !_failed;
+  sqlite3_reset(_stmt);
+  return ok;
+}
+
+int64_t Statement::int_at(int column) const {
+  return sqlite3_column_int64(_stmt, column);
+}
+
+std::string Statement::text_at(int column) const {
+  const unsigned char* text = sqlite3_column_text(_stmt, column);
+  int size = sqlite3_column_bytes(_stmt, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
+              : std::string();
+}
+
+}  // namespace drovik::server

@@ -1,0 +1,449 @@
+#include "server/lobby/lobby.hpp"
+
+#include <boost/json.hpp>
+
+#include "server/lobby/credentials.hpp"
+#include "server/lobby/fields.hpp"
+#include "server/lobby/login_cycle.hpp"
+#include "server/lobby/rooms.hpp"
+
+namespace json = boost::json;
+
+namespace drovik::server {
+
+namespace {
+
+constexpr std::string_view BAD_NAME = "Name must be 1 to 14 characters.";
+constexpr std::string_view BAD_AVATAR = "Avatar must be a number from 0 to 11.";
+constexpr std::string_view NO_ACCOUNT = "Your account was not found. Please sign in again.";
+constexpr std::string_view BAD_CODE = "That code is not valid. Check it and try again.";
+
+json::object quest_json(const QuestDef& def, const QuestProgress* p) {
+  return {{"id", def.id},         {"name", def.name},
+          {"goal", def.goal},     {"progress", p ? std::min(p->progress, def.goal) : 0},
+          {"reward", def.reward}, {"claimed", p && p->claimed}};
+}
+
+const QuestProgress* find_progress(const std::vector<QuestProgress>& list, const std::string& id) {
+  for (const auto& p : list) {
+    if (p.quest_id == id) return &p;
+  }
+  return nullptr;
+}
+
+int refills_left(const AccountRecord& a, int64_t today) {
+  return a.refill_day == today ? std::max(0, REFILLS_PER_DAY - a.refills_used) : REFILLS_PER_DAY;
+}
+
+// Reads name and avatar of a creation or rename body. Absent fields keep `name` / `avatar`
+// unless `required`.
+std::optional<Reply> read_identity(const json::object& body, bool required, std::string& name,
+                                   int& avatar) {
+  std::string raw;
+  switch (text_field(body, "name", raw)) {
+    case Field::ok: {
+      auto valid = valid_name(raw);
+      if (!valid) return error_reply(400, BAD_NAME);
+      name = *valid;
+      break;
+    }
+    case Field::missing:
+      if (required) return error_reply(400, BAD_NAME);
+      break;
+    case Field::invalid:
+      return error_reply(400, BAD_NAME);
+  }
+  int64_t a = 0;
+  switch (int_field(body, "avatar", a)) {
+    case Field::ok:
+      if (a < 0 || a > 11) return error_reply(400, BAD_AVATAR);
+      avatar = static_cast<int>(a);
+      break;
+    case Field::missing:
+      if (required) return error_reply(400, BAD_AVATAR);
+      break;
+    case Field::invalid:
+      return error_reply(400, BAD_AVATAR);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Lobby::Lobby(Storage& storage, Clock& clock, LobbyLimits limits)
+    : _storage(storage),
+      _clock(clock),
+      _account_limiter(limits.accounts_per_window, limits.window_seconds),
+      _claim_limiter(limits.claims_per_window, limits.window_seconds) {}
+
+AuthStatus Lobby::authenticate(std::string_view header, int64_t& account_id) {
+  auto colon = header.find(':');
+  if (colon == std::string_view::npos || colon == 0 || colon > 18) return AuthStatus::unknown;
+  std::string_view id_text = header.substr(0, colon);
+  std::string_view token = header.substr(colon + 1);
+  if (token.empty() || token.size() > 256) return AuthStatus::unknown;
+  int64_t id = 0;
+  for (char c : id_text) {
+    if (c < '0' || c > '9') return AuthStatus::unknown;
+    id = id * 10 + (c - '0');
+  }
+  std::optional<AccountRecord> account;
+  auto outcome = _storage.transaction([&] {
+    account = _storage.load_account(id);
+    return true;
+  });
+  if (outcome == TxOutcome::failed) return AuthStatus::failed;
+  if (!account || !hashes_equal(account->token_hash, token_hash(token))) {
+    return AuthStatus::unknown;
+  }
+  account_id = id;
+  return AuthStatus::ok;
+}
+
+Reply Lobby::with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work) {
+  Reply reply;
+  auto outcome = _storage.transaction([&] {
+    auto account = _storage.load_account(id);
+    if (!account) {
+      reply = error_reply(401, NO_ACCOUNT);
+      return false;
+    }
+    return work(*account, reply);
+  });
+  if (outcome == TxOutcome::failed) return error_reply(500, SERVER_TROUBLE);
+  return reply;
+}
+
+Reply Lobby::create_account(const json::object& body, const std::string& address) {
+  AccountRecord a;
+  if (auto bad = read_identity(body, true, a.name, a.avatar)) return *bad;
+  if (!_account_limiter.allow(address, _clock.now())) {
+    return error_reply(429, "Too many new accounts from here. Please wait a few minutes.");
+  }
+  std::string token = new_token();
+  if (token.empty()) return error_reply(500, SERVER_TROUBLE);
+  a.token_hash = token_hash(token);
+  a.coins = STARTING_COINS;
+  a.created_at = _clock.now();
+  std::optional<int64_t> id;
+  auto outcome = _storage.transaction([&] {
+    id = _storage.insert_account(a);
+    return id.has_value();
+  });
+  if (outcome != TxOutcome::committed) return error_reply(500, SERVER_TROUBLE);
+  return {200, {{"id", std::to_string(*id)}, {"token", token}}};
+}
+
+Reply Lobby::rename(int64_t id, const json::object& body) {
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    if (auto bad = read_identity(body, false, a.name, a.avatar)) {
+      reply = *bad;
+      return false;
+    }
+    if (!_storage.save_account(a)) return false;
+    reply = {200, {{"ok", true}}};
+    return true;
+  });
+}
+
+json::object Lobby::quest_board(const AccountRecord& a, int64_t now) {
+  int64_t today = utc_day(now);
+  auto daily = _storage.load_quests(a.id, daily_period(today));
+  auto weekly = _storage.load_quests(a.id, weekly_period(utc_week(today)));
+  json::array daily_list, weekly_list;
+  int claimed = 0;
+  for (const QuestDef* def : daily_quests(a.id, today)) {
+    const QuestProgress* p = find_progress(daily, def->id);
+    if (p && p->claimed) ++claimed;
+    daily_list.push_back(quest_json(*def, p));
+  }
+  for (const QuestDef& def : weekly_quests()) {
+    weekly_list.push_back(quest_json(def, find_progress(weekly, def.id)));
+  }
+  const QuestProgress* bonus = find_progress(daily, BONUS_ID);
+  bool bonus_claimed = bonus && bonus->claimed;
+  return {{"daily", std::move(daily_list)},
+          {"weekly", std::move(weekly_list)},
+          {"bonus",
+           {{"ready", claimed >= DAILY_QUESTS && !bonus_claimed},
+            {"reward", DAILY_BONUS},
+            {"claimed", bonus_claimed}}},
+          {"resets_in", (today + 1) * SECONDS_PER_DAY - now}};
+}
+
+Reply Lobby::me(int64_t id) {
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    int64_t now = _clock.now();
+    int64_t today = utc_day(now);
+    LoginState login = login_state(a, today);
+    json::array cycle;
+    for (int64_t r : LOGIN_CYCLE) cycle.push_back(r);
+    int left = refills_left(a, today);
+    reply.body = {
+        {"profile",
+         {{"id", std::to_string(a.id)},
+          {"name", a.name},
+          {"avatar", a.avatar},
+          {"coins", a.coins},
+          {"level", a.level},
+          {"xp", a.xp},
+          {"xp_next", xp_to_next(a.level)},
+          {"rounds", a.rounds},
+          {"wins", a.wins},
+          {"best_win", a.best_win}}},
+        {"login",
+         {{"canClaim", login.can_claim},
+          {"day", login.day},
+          {"cycle", std::move(cycle)},
+          {"total", login.total},
+          {"streak", login.streak}}},
+        {"quests", quest_board(a, now)},
+        {"refill",
+         {{"ready", a.coins < REFILL_BELOW && left > 0},
+          {"amount", REFILL_AMOUNT},
+          {"left", left}}},
+    };
+    return true;
+  });
+}
+
+Reply Lobby::rooms(const std::function<int(const std::string&)>& online) const {
+  json::array list;
+  for (const Room& r : server::rooms()) {
+    json::object o{{"id", r.id},   {"name", r.name},         {"mode", r.mode}, {"stake", r.stake},
+                   {"min", r.min}, {"online", online(r.id)}, {"desc", r.desc}};
+    if (r.bots_only) o["bots_only"] = true;
+    list.push_back(std::move(o));
+  }
+  return {200, {{"rooms", std::move(list)}}};
+}
+
+Reply Lobby::leaderboard(int64_t id, std::string_view board) {
+  bool weekly = board == "weekly";
+  if (!weekly && board != "coins") return error_reply(400, "There is no such leaderboard.");
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    int64_t week = utc_week(utc_day(_clock.now()));
+    auto rows = weekly ? _storage.top_weekly(week, BOARD_ROWS) : _storage.top_coins(BOARD_ROWS);
+    int64_t score = weekly ? _storage.weekly_score(a.id, week).value_or(0) : a.coins;
+    int64_t rank =
+        1 + (weekly ? _storage.count_weekly_above(week, score) : _storage.count_coins_above(score));
+    json::array list;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const BoardEntry& e = rows[i];
+      // Ties share the score; the own row's position in the list is the rank shown.
+      if (e.account_id == a.id) rank = static_cast<int64_t>(i) + 1;
+      list.push_back({{"name", e.name},
+                      {"score", e.score},
+                      {"avatar", e.avatar},
+                      {"level", e.level},
+                      {"me", e.account_id == a.id}});
+    }
+    reply.body = {{"rows", std::move(list)}, {"mine", {{"rank", rank}, {"score", score}}}};
+    return true;
+  });
+}
+
+Reply Lobby::refill(int64_t id) {
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    int64_t today = utc_day(_clock.now());
+    int left = refills_left(a, today);
+    if (a.coins >= REFILL_BELOW) {
+      reply = error_reply(409, "Refills are only for balances under 3,000 coins.");
+      return false;
+    }
+    if (left <= 0) {
+      reply = error_reply(409, "No refills left today. Come back tomorrow.");
+      return false;
+    }
+    if (a.refill_day != today) {
+      a.refill_day = today;
+      a.refills_used = 0;
+    }
+    a.refills_used += 1;
+    a.coins += REFILL_AMOUNT;
+    if (!_storage.save_account(a)) return false;
+    reply.body = {{"reward", REFILL_AMOUNT}, {"left", left - 1}};
+    return true;
+  });
+}
+
+Reply Lobby::claim_login(int64_t id) {
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    int64_t today = utc_day(_clock.now());
+    if (!login_state(a, today).can_claim) {
+      reply = error_reply(409, "Today's reward is already collected. Come back tomorrow.");
+      return false;
+    }
+    int64_t reward = 0;
+    LoginState after = server::claim_login(a, today, reward);
+    if (!_storage.save_account(a)) return false;
+    reply.body = {{"day", after.day}, {"reward", reward}, {"streak", after.streak}};
+    return true;
+  });
+}
+
+Reply Lobby::claim_quest(int64_t id, const json::object& body) {
+  std::string quest_id;
+  if (text_field(body, "id", quest_id) != Field::ok) {
+    return error_reply(400, "Say which quest to claim.");
+  }
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    int64_t today = utc_day(_clock.now());
+    std::string day_period = daily_period(today);
+    auto daily = _storage.load_quests(a.id, day_period);
+    auto pay = [&](const std::string& period, QuestProgress p, int64_t reward) {
+      p.claimed = true;
+      a.coins += reward;
+      if (!_storage.save_quest(a.id, period, p) || !_storage.save_account(a)) return false;
+      reply.body = {{"reward", reward}};
+      return true;
+    };
+    auto refuse = [&](int status, std::string_view message) {
+      reply = error_reply(status, message);
+      return false;
+    };
+    constexpr std::string_view TAKEN = "You already claimed that reward.";
+    if (quest_id == BONUS_ID) {
+      const QuestProgress* bonus = find_progress(daily, BONUS_ID);
+      if (bonus && bonus->claimed) return refuse(409, TAKEN);
+      int claimed = 0;
+      for (const QuestDef* def : daily_quests(a.id, today)) {
+        const QuestProgress* p = find_progress(daily, def->id);
+        if (p && p->claimed) ++claimed;
+      }
+      if (claimed < DAILY_QUESTS) return refuse(409, "Claim all three daily quests first.");
+      return pay(day_period, {BONUS_ID, claimed, false}, DAILY_BONUS);
+    }
+    auto try_list = [&](const std::vector<const QuestDef*>& defs, const std::string& period,
+                        const std::vector<QuestProgress>& progress) -> std::optional<bool> {
+      for (const QuestDef* def : defs) {
+        if (def->id != quest_id) continue;
+        const QuestProgress* p = find_progress(progress, def->id);
+        if (p && p->claimed) return refuse(409, TAKEN);
+        if (!p || p->progress < def->goal) return refuse(409, "That quest is not finished yet.");
+        return pay(period, *p, def->reward);
+      }
+      return std::nullopt;
+    };
+    if (auto done = try_list(daily_quests(a.id, today), day_period, daily)) return *done;
+    std::vector<const QuestDef*> weekly_defs;
+    for (const QuestDef& def : weekly_quests()) weekly_defs.push_back(&def);
+    std::string week_period = weekly_period(utc_week(today));
+    if (auto done = try_list(weekly_defs, week_period, _storage.load_quests(a.id, week_period))) {
+      return *done;
+    }
+    return refuse(404, "That quest is not on your board.");
+  });
+}
+
+Reply Lobby::issue_transfer(int64_t id) {
+  return with_account(id, [&](AccountRecord& a, Reply& reply) {
+    TransferCode code{random_code(TRANSFER_ALPHABET, TRANSFER_CODE_LENGTH), a.id,
+                      _clock.now() + TRANSFER_VALID_SECONDS, false};
+    if (code.code.empty() || !_storage.put_transfer_code(code)) return false;
+    reply.body = {{"code", code.code}, {"expires_in", TRANSFER_VALID_SECONDS}};
+    return true;
+  });
+}
+
+Reply Lobby::claim_transfer(const json::object& body, const std::string& address) {
+  std::string raw;
+  if (text_field(body, "code", raw) != Field::ok) return error_reply(400, "Enter a transfer code.");
+  std::string code = trimmed(raw);
+  for (char& c : code) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (code.empty()) return error_reply(400, "Enter a transfer code.");
+  if (!_claim_limiter.allow(address, _clock.now())) {
+    return error_reply(429, "Too many tries. Please wait a few minutes.");
+  }
+  if (code.size() != TRANSFER_CODE_LENGTH) return error_reply(404, BAD_CODE);
+  Reply reply;
+  std::string token = new_token();
+  if (token.empty()) return error_reply(500, SERVER_TROUBLE);
+  auto outcome = _storage.transaction([&] {
+    auto found = _storage.find_transfer_code(code);
+    if (!found) {
+      reply = error_reply(404, BAD_CODE);
+      return false;
+    }
+    if (found->used) {
+      reply = error_reply(409, "That code was already used. Get a new one on your old device.");
+      return false;
+    }
+    if (found->expires_at <= _clock.now()) {
+      reply = error_reply(410, "That code has expired. Codes work for 24 hours.");
+      return false;
+    }
+    auto account = _storage.load_account(found->account_id);
+    if (!account) {
+      reply = error_reply(404, BAD_CODE);
+      return false;
+    }
+    // A new token moves the account: the old device's token no longer matches.
+    account->token_hash = token_hash(token);
+    if (!_storage.mark_transfer_used(code) || !_storage.save_account(*account)) return false;
+    reply.body = {{"id", std::to_string(account->id)}, {"token", token}};
+    return true;
+  });
+  if (outcome == TxOutcome::failed) return error_reply(500, SERVER_TROUBLE);
+  return reply;
+}
+
+std::optional<AccountRecord> Lobby::account(int64_t id) {
+  std::optional<AccountRecord> found;
+  _storage.transaction([&] {
+    found = _storage.load_account(id);
+    return true;
+  });
+  return found;
+}
+
+bool Lobby::settle(std::span<const SeatSettlement> seats, std::vector<SettledSeat>& out) {
+  int64_t now = _clock.now();
+  int64_t today = utc_day(now);
+  std::string day_period = daily_period(today);
+  int64_t week = utc_week(today);
+  std::string week_period = weekly_period(week);
+  std::vector<SettledSeat> settled;
+  auto count_quests = [&](int64_t id, const std::string& period,
+                          const std::vector<const QuestDef*>& defs, const RoundStats& stats) {
+    auto progress = _storage.load_quests(id, period);
+    for (const QuestDef* def : defs) {
+      int64_t gain = quest_gain(def->metric, stats);
+      if (gain <= 0) continue;
+      const QuestProgress* p = find_progress(progress, def->id);
+      QuestProgress next = p ? *p : QuestProgress{def->id, 0, false};
+      if (next.claimed || next.progress >= def->goal) continue;
+      next.progress = std::min(def->goal, next.progress + gain);
+      if (!_storage.save_quest(id, period, next)) return false;
+    }
+    return true;
+  };
+  std::vector<const QuestDef*> weekly_defs;
+  for (const QuestDef& def : weekly_quests()) weekly_defs.push_back(&def);
+  auto outcome = _storage.transaction([&] {
+    for (const SeatSettlement& seat : seats) {
+      auto a = _storage.load_account(seat.account_id);
+      if (!a) return false;
+      const RoundStats& s = seat.stats;
+      a->coins = std::max<int64_t>(0, a->coins + s.coins);
+      a->rounds += 1;
+      if (s.won) a->wins += 1;
+      if (s.coins > a->best_win) a->best_win = s.coins;
+      LevelUp up = add_experience(*a, XP_PER_ROUND + (s.won ? XP_PER_WIN : 0));
+      if (!_storage.save_account(*a) || !_storage.add_weekly_score(a->id, week, s.coins) ||
+          !count_quests(a->id, day_period, daily_quests(a->id, today), s) ||
+          !count_quests(a->id, week_period, weekly_defs, s)) {
+        return false;
+      }
+      settled.push_back({a->coins, up});
+    }
+    return true;
+  });
+  if (outcome != TxOutcome::committed) return false;
+  out = std::move(settled);
+  return true;
+}
+
+}  // namespace drovik::server

@@ -1,0 +1,595 @@
+#include "server/table/table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <boost/json.hpp>
+#include <climits>
+
+#include "server/lobby/fields.hpp"
+#include "server/lobby/log.hpp"
+
+namespace json = boost::json;
+
+namespace drovik::server {
+
+namespace {
+
+constexpr std::array<const char*, 12> BOT_NAMES = {"Mina",  "Joon",  "Hana",  "Sora",
+                                                   "Taeho", "Yuri",  "Bora",  "Kang",
+                                                   "Dami",  "Eunji", "Minho", "Seri"};
+constexpr int64_t NEVER = INT64_MIN / 2;
+
+const char* phase_name(TablePhase p) {
+  switch (p) {
+    case TablePhase::waiting:
+      return "waiting";
+    case TablePhase::playing:
+      return "playing";
+    case TablePhase::result:
+      return "result";
+  }
+  return "";
+}
+
+bool has_result_event(const json::array& events) {
+  for (const auto& e : events) {
+    if (e.is_object()) {
+      auto it = e.get_object().find("e");
+      if (it != e.get_object().end() && it->value() == "result") return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+struct Table::Seat {
+  bool human = false;
+  Player player;
+  bool online = false;
+  bool auto_play = false;
+  bool ready = false;
+  bool left = false;  // left during a round: the bot plays it out, the seat frees at its end
+  TableClient* client = nullptr;
+  int64_t last_emote = NEVER;
+  rules::Bot bot;
+
+  explicit Seat(uint64_t seed) : bot(seed) {}
+};
+
+struct Table::Watcher {
+  Player player;
+  TableClient* client = nullptr;
+};
+
+Table::Table(std::string id, const Room& room, std::shared_ptr<const rules::Deck> deck,
+             const TableTiming& timing, Settler settler, uint64_t seed, int64_t now)
+    : _id(std::move(id)),
+      _room(room),
+      _deck(std::move(deck)),
+      _timing(timing),
+      _settler(std::move(settler)),
+      _rng(seed) {
+  _seats.resize(static_cast<size_t>(_room.mode));
+  _phase_end = _room.bots_only ? -1 : now + _timing.scaled(_timing.wait_ms);
+}
+
+Table::~Table() {
+  for (auto& seat : _seats) {
+    if (seat && seat->client) seat->client->close();
+  }
+  for (auto& w : _watchers) {
+    if (w.client) w.client->close();
+  }
+}
+
+bool Table::has_room_for_player() const {
+  if (_room.bots_only || _finished) return false;
+  int free = 0;
+  for (const auto& seat : _seats) {
+    if (!seat || !seat->human || seat->left) ++free;
+  }
+  return free > static_cast<int>(_watchers.size());
+}
+
+bool Table::is_member(int64_t account_id) const {
+  for (const auto& seat : _seats) {
+    if (seat && seat->human && !seat->left && seat->player.account_id == account_id) return true;
+  }
+  for (const auto& w : _watchers) {
+    if (w.player.account_id == account_id) return true;
+  }
+  return false;
+}
+
+bool Table::add_player(const Player& player, int64_t now) {
+  if (is_member(player.account_id)) return true;
+  for (auto& seat : _seats) {
+    // Back before the round that they left is over: the seat is theirs again.
+    if (seat && seat->human && seat->left && seat->player.account_id == player.account_id) {
+      seat->left = false;
+      broadcast({}, now);
+      return true;
+    }
+  }
+  if (_room.bots_only ? !_seats.empty() && _seats[0] : !has_room_for_player()) return false;
+  if (_phase == TablePhase::playing) {
+    _watchers.push_back({player, nullptr});
+    return true;
+  }
+  // Between rounds a human takes an empty seat, else one a bot holds.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto& seat : _seats) {
+      bool take = pass == 0 ? !seat : (seat && !seat->human);
+      if (!take) continue;
+      seat = std::make_unique<Seat>(_rng.next());
+      seat->human = true;
+      seat->player = player;
+      if (_room.bots_only) fill_with_bots();
+      broadcast({}, now);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Table::remove_player(int64_t account_id, int64_t now) {
+  for (auto it = _watchers.begin(); it != _watchers.end(); ++it) {
+    if (it->player.account_id == account_id) {
+      if (it->client) it->client->close();
+      _watchers.erase(it);
+      check_finished();
+      return;
+    }
+  }
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    auto& seat = _seats[i];
+    if (!seat || !seat->human || seat->player.account_id != account_id) continue;
+    if (seat->client) seat->client->close();
+    seat->client = nullptr;
+    seat->online = false;
+    if (_phase == TablePhase::playing) {
+      seat->left = true;
+      if (_round && _round->turn == static_cast<int>(i)) schedule_turn(now);
+    } else {
+      seat.reset();
+    }
+    broadcast({}, now);
+    check_finished();
+    return;
+  }
+}
+
+void Table::check_finished() {
+  if (_phase == TablePhase::playing) return;  // a round in progress is played out first
+  if (humans_present() == 0) _finished = true;
+}
+
+int Table::humans_present() const {
+  int n = static_cast<int>(_watchers.size());
+  for (const auto& seat : _seats) {
+    if (seat && seat->human && !seat->left) ++n;
+  }
+  return n;
+}
+
+void Table::attach(int64_t account_id, TableClient* client, int64_t now) {
+  auto connect = [&](TableClient*& slot) {
+    if (slot && slot != client) {
+      slot->send(json::serialize(
+          json::object{{"t", "kicked"}, {"msg", "You joined this table from another device."}}));
+      slot->close();
+    }
+    slot = client;
+  };
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    auto& seat = _seats[i];
+    if (!seat || !seat->human || seat->left || seat->player.account_id != account_id) continue;
+    connect(seat->client);
+    seat->online = true;
+    if (_phase == TablePhase::playing && _round && _round->turn == static_cast<int>(i)) {
+      schedule_turn(now);
+    }
+    broadcast({}, now);
+    bool everyone_here = true;
+    for (const auto& s : _seats) {
+      if (!s || (s->human && !s->online)) everyone_here = false;
+    }
+    if (_phase == TablePhase::waiting && everyone_here) deal(now);
+    return;
+  }
+  for (auto& w : _watchers) {
+    if (w.player.account_id != account_id) continue;
+    connect(w.client);
+    send_update(client, -1, true, {}, now);
+    return;
+  }
+}
+
+void Table::detach(TableClient* client, int64_t now) {
+  int index = -1;
+  if (Seat* seat = seat_of_client(client, index)) {
+    seat->client = nullptr;
+    seat->online = false;
+    if (_phase == TablePhase::playing && _round && _round->turn == index) schedule_turn(now);
+    broadcast({}, now);
+    return;
+  }
+  for (auto& w : _watchers) {
+    if (w.client == client) w.client = nullptr;
+  }
+}
+
+Table::Seat* Table::seat_of_client(TableClient* client, int& index) {
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    if (_seats[i] && _seats[i]->client == client) {
+      index = static_cast<int>(i);
+      return _seats[i].get();
+    }
+  }
+  return nullptr;
+}
+
+void Table::on_message(TableClient* client, const json::object& message, int64_t now) {
+  std::string t;
+  text_field(message, "t", t);
+  int index = -1;
+  Seat* seat = seat_of_client(client, index);
+  Watcher* watcher = nullptr;
+  for (auto& w : _watchers) {
+    if (w.client == client) watcher = &w;
+  }
+  if (!seat && !watcher) return;
+  if (t == "leave") {
+    remove_player(seat ? seat->player.account_id : watcher->player.account_id, now);
+    return;
+  }
+  if (!seat) {
+    if (t == "act") send_error(client, "You are watching this round. You play from the next one.");
+    return;
+  }
+  if (t == "act") {
+    if (_phase != TablePhase::playing || !_round || _round->turn != index) {
+      send_error(client, "It is not your turn.");
+      return;
+    }
+    auto it = message.find("a");
+    if (it == message.end()) {
+      send_error(client, "That move is missing.");
+      return;
+    }
+    auto action = rules::parse_action(it->value());
+    if (!action) {
+      send_error(client, action.error);
+      return;
+    }
+    std::string refused = act(index, *action, now);
+    if (!refused.empty()) send_error(client, refused);
+    return;
+  }
+  if (t == "auto") {
+    auto it = message.find("on");
+    seat->auto_play =
+        it != message.end() && it->value().is_bool() ? it->value().get_bool() : !seat->auto_play;
+    if (_phase == TablePhase::playing && _round && _round->turn == index) schedule_turn(now);
+    broadcast({}, now);
+    return;
+  }
+  if (t == "emote") {
+    int64_t id = 0;
+    if (int_field(message, "id", id) == Field::invalid) return;
+    if (now - seat->last_emote < _timing.emote_gap_ms) return;
+    seat->last_emote = now;
+    std::string text = json::serialize(
+        json::object{{"t", "emote"}, {"seat", index}, {"id", std::clamp<int64_t>(id, 0, 5)}});
+    for (auto& s : _seats) {
+      if (s && s->client) s->client->send(text);
+    }
+    for (auto& w : _watchers) {
+      if (w.client) w.client->send(text);
+    }
+    return;
+  }
+  if (t == "ready") {
+    seat->ready = true;
+    if (_phase != TablePhase::result) return;
+    for (const auto& s : _seats) {
+      if (s && s->human && s->online && !s->ready) return;
+    }
+    begin_next_round(now);
+    return;
+  }
+  send_error(client, "The table does not know that message.");
+}
+
+void Table::fill_with_bots() {
+  for (auto& seat : _seats) {
+    if (seat) continue;
+    seat = std::make_unique<Seat>(_rng.next());
+    seat->player.name = BOT_NAMES[static_cast<size_t>(_rng.below(BOT_NAMES.size()))];
+    seat->player.avatar = _rng.below(12);
+    int64_t floor = std::max<int64_t>(_room.min, 10000);
+    seat->player.coins = floor * (2 + _rng.below(9));
+    seat->online = true;
+  }
+}
+
+void Table::deal(int64_t now) {
+  fill_with_bots();
+  rules::RoundConfig config;
+  config.seats = _room.mode;
+  config.stake = _room.stake;
+  config.mult = _mult;
+  config.dealer = _dealer;
+  if (_room.stake > 0) {
+    for (const auto& seat : _seats) config.balances.push_back(seat->player.coins);
+  }
+  auto dealt = rules::deal_round(_deck, config, _rng.next());
+  if (!dealt) {
+    log_line("table " + _id + ": cannot deal: " + dealt.error);
+    _phase = TablePhase::waiting;
+    _phase_end = now + 1000;
+    return;
+  }
+  _round = std::move(*dealt);
+  ++_round_no;
+  _phase = TablePhase::playing;
+  _phase_end = -1;
+  _result = {};
+  _specials.assign(_seats.size(), 0);
+  for (auto& seat : _seats) seat->ready = false;
+  json::array events = _round->deal_events;
+  if (_round->over) {
+    finish_round(events, now);
+  } else {
+    schedule_turn(now);
+  }
+  broadcast(events, now);
+}
+
+bool Table::turn_is_automatic(int index) const {
+  const auto& seat = _seats[static_cast<size_t>(index)];
+  return !seat || !seat->human || seat->auto_play || !seat->online || seat->left;
+}
+
+void Table::schedule_turn(int64_t now) {
+  _turn_deadline = -1;
+  _bot_due = -1;
+  if (!_round || _round->over) return;
+  if (turn_is_automatic(_round->turn)) {
+    int64_t spread = std::max<int64_t>(0, _timing.bot_max_ms - _timing.bot_min_ms);
+    int64_t pause = _timing.bot_min_ms + (spread > 0 ? _rng.below(static_cast<int>(spread)) : 0);
+    _bot_due = now + _timing.scaled(pause);
+  } else {
+    _turn_deadline = now + _timing.scaled(_timing.turn_ms);
+  }
+}
+
+void Table::bot_move(int index, int64_t now) {
+  auto view = rules::seat_view(*_round, index);
+  if (view.legal.empty()) {
+    log_line("table " + _id + ": no legal move for the seat at turn");
+    _bot_due = now + 1000;
+    return;
+  }
+  std::string refused = act(index, _seats[static_cast<size_t>(index)]->bot.choose(view), now);
+  if (!refused.empty()) {
+    log_line("table " + _id + ": the bot's move was refused: " + refused);
+    _bot_due = now + 1000;
+  }
+}
+
+std::string Table::act(int index, const rules::Action& action, int64_t now) {
+  auto applied = rules::apply(*_round, index, action);
+  if (!applied.ok()) return applied.error;
+  json::array events = std::move(applied.events);
+  for (const auto& e : events) {
+    const auto* o = e.if_object();
+    if (o && o->contains("seat") && (*o).at("e") == "special") {
+      int s = static_cast<int>((*o).at("seat").to_number<int64_t>());
+      if (s >= 0 && s < static_cast<int>(_specials.size())) ++_specials[static_cast<size_t>(s)];
+    }
+  }
+  if (_round->over) {
+    finish_round(events, now);
+  } else {
+    schedule_turn(now);
+  }
+  broadcast(events, now);
+  return "";
+}
+
+void Table::finish_round(json::array& events, int64_t now) {
+  const rules::RoundResult& r = *_round->result;
+  _result = rules::result_json(r);
+  if (!has_result_event(events)) events.push_back(json::object{{"e", "result"}});
+  _phase = TablePhase::result;
+  _phase_end = now + _timing.scaled(_timing.result_ms);
+  _turn_deadline = -1;
+  _bot_due = -1;
+  _mult = std::max(1, r.next_mult);
+  if (r.winner >= 0) _dealer = r.winner;
+
+  if (_room.stake <= 0) return;
+  std::vector<SeatSettlement> humans;
+  std::vector<int> human_seats;
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    const auto& seat = _seats[i];
+    int64_t delta = i < r.coins.size() ? r.coins[i] : 0;
+    if (!seat->human) {
+      seat->player.coins = std::max<int64_t>(0, seat->player.coins + delta);
+      continue;
+    }
+    RoundStats s;
+    s.won = !r.nagari && r.winner == static_cast<int>(i);
+    s.points = s.won ? r.score : 0;
+    s.gos = _round->go[i];
+    for (int card : _round->captured[i]) {
+      auto kind = _deck->card(card).kind;
+      if (kind == rules::Kind::Gwang) ++s.brights;
+      if (kind == rules::Kind::Tti) ++s.ribbons;
+    }
+    s.specials = _specials[i];
+    s.coins = delta;
+    humans.push_back({seat->player.account_id, s});
+    human_seats.push_back(static_cast<int>(i));
+  }
+  if (humans.empty()) return;
+  auto settled = _settler(humans);
+  if (!settled) {
+    log_line("table " + _id + ": the round's coins could not be stored");
+    json::array zero;
+    for (size_t i = 0; i < _seats.size(); ++i) zero.push_back(0);
+    _result["coins"] = std::move(zero);
+    for (int i : human_seats) {
+      send_error(_seats[static_cast<size_t>(i)]->client,
+                 "This round's coins could not be saved, so none moved.");
+    }
+    return;
+  }
+  json::object level_ups;
+  for (size_t k = 0; k < human_seats.size(); ++k) {
+    auto& seat = _seats[static_cast<size_t>(human_seats[k])];
+    seat->player.coins = (*settled)[k].coins;
+    const LevelUp& up = (*settled)[k].level_up;
+    if (up.level > 0) {
+      level_ups[std::to_string(human_seats[k])] = {{"level", up.level}, {"reward", up.reward}};
+    }
+  }
+  if (!level_ups.empty()) _result["levelUps"] = std::move(level_ups);
+}
+
+void Table::begin_next_round(int64_t now) {
+  for (auto& seat : _seats) {
+    if (!seat || !seat->human) continue;
+    // Those who left or dropped give up the seat; so does whoever can no longer cover the room.
+    if (seat->left || !seat->online) {
+      seat.reset();
+    } else if (_room.stake > 0 && seat->player.coins < _room.min) {
+      if (seat->client) {
+        seat->client->send(
+            json::serialize(json::object{{"t", "kicked"},
+                                         {"msg", "You need at least " + std::to_string(_room.min) +
+                                                     " coins to stay at this table."}}));
+        seat->client->close();
+      }
+      seat.reset();
+    }
+  }
+  for (auto it = _watchers.begin(); it != _watchers.end();) {
+    if (!it->client) {
+      it = _watchers.erase(it);
+      continue;
+    }
+    bool seated = false;
+    for (int pass = 0; pass < 2 && !seated; ++pass) {
+      for (auto& seat : _seats) {
+        bool take = pass == 0 ? !seat : !seat->human;
+        if (!take) continue;
+        seat = std::make_unique<Seat>(_rng.next());
+        seat->human = true;
+        seat->player = it->player;
+        seat->client = it->client;
+        seat->online = true;
+        seated = true;
+        break;
+      }
+    }
+    it = seated ? _watchers.erase(it) : it + 1;
+  }
+  bool humans = false;
+  for (const auto& seat : _seats) {
+    if (seat && seat->human) humans = true;
+  }
+  if (!humans) {
+    _finished = true;
+    _phase = TablePhase::waiting;
+    return;
+  }
+  deal(now);
+}
+
+void Table::tick(int64_t now) {
+  for (int guard = 0; guard < 64 && !_finished; ++guard) {
+    if (_phase == TablePhase::waiting && _phase_end >= 0 && now >= _phase_end) {
+      deal(now);
+    } else if (_phase == TablePhase::playing && _round && _bot_due >= 0 && now >= _bot_due) {
+      bot_move(_round->turn, now);
+    } else if (_phase == TablePhase::playing && _round && _turn_deadline >= 0 &&
+               now >= _turn_deadline) {
+      bot_move(_round->turn, now);
+    } else if (_phase == TablePhase::result && now >= _phase_end) {
+      begin_next_round(now);
+    } else {
+      return;
+    }
+  }
+}
+
+int64_t Table::next_wake() const {
+  if (_finished) return -1;
+  switch (_phase) {
+    case TablePhase::waiting:
+    case TablePhase::result:
+      return _phase_end;
+    case TablePhase::playing:
+      return _bot_due >= 0 ? _bot_due : _turn_deadline;
+  }
+  return -1;
+}
+
+json::object Table::state_for(int you, bool queued, int64_t now) const {
+  json::array seats;
+  for (const auto& seat : _seats) {
+    if (!seat) {
+      seats.push_back(nullptr);
+      continue;
+    }
+    json::object info{{"name", seat->player.name},
+                      {"avatar", seat->player.avatar},
+                      {"coins", seat->player.coins}};
+    if (!seat->human) info["bot"] = true;
+    info["online"] = !seat->human || seat->online;
+    info["auto"] = seat->human && seat->auto_play;
+    seats.push_back(std::move(info));
+  }
+  auto remaining = [&](int64_t end) { return end >= 0 ? std::max<int64_t>(0, end - now) : 0; };
+  json::object st{{"you", you},
+                  {"phase", phase_name(_phase)},
+                  {"round", _round_no},
+                  {"mult", _round && _phase != TablePhase::waiting ? _round->config.mult : _mult},
+                  {"room", {{"id", _room.id}, {"name", _room.name}, {"stake", _room.stake}}},
+                  {"seats", std::move(seats)}};
+  if (_round && _phase != TablePhase::waiting) st["view"] = rules::view(*_round, you);
+  st["legal"] = _phase == TablePhase::playing && _round && you >= 0 && _round->turn == you
+                    ? rules::legal_json(*_round, you)
+                    : json::array();
+  st["deadline"] = _phase == TablePhase::playing ? remaining(_turn_deadline) : 0;
+  st["countdown"] = _phase == TablePhase::playing ? 0 : remaining(_phase_end);
+  st["queued"] = queued;
+  if (_phase == TablePhase::result) st["result"] = _result;
+  return st;
+}
+
+void Table::send_update(TableClient* client, int you, bool queued, const json::array& events,
+                        int64_t now) {
+  if (!client) return;
+  client->send(json::serialize(
+      json::object{{"t", "update"}, {"st", state_for(you, queued, now)}, {"ev", events}}));
+}
+
+void Table::broadcast(const json::array& events, int64_t now) {
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    if (_seats[i] && _seats[i]->client) {
+      send_update(_seats[i]->client, static_cast<int>(i), false, events, now);
+    }
+  }
+  for (auto& w : _watchers) send_update(w.client, -1, true, events, now);
+}
+
+void Table::send_error(TableClient* client, const std::string& msg) {
+  if (!client) return;
+  client->send(json::serialize(json::object{{"t", "error"}, {"msg", msg}, {"fatal", false}}));
+}
+
+}  // namespace drovik::server

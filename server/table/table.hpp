@@ -1,0 +1,120 @@
+#pragma once
+// One table's life: seats for humans and bots, the phases waiting → playing → result, turn
+// deadlines and bot moves, watchers dealt in at the next round, and an update for every
+// connected player after every change. Time comes in as monotonic milliseconds, so a test can
+// drive a table without waiting.
+
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/bots/bot.hpp"
+#include "server/lobby/lobby.hpp"
+#include "server/lobby/rooms.hpp"
+#include "server/rules/round.hpp"
+#include "server/table/table_client.hpp"
+#include "server/table/timing.hpp"
+
+namespace drovik::server {
+
+enum class TablePhase { waiting, playing, result };
+
+// Who is coming to sit: taken from the account when matching.
+struct Player {
+  int64_t account_id = 0;
+  std::string name;
+  int avatar = 0;
+  int64_t coins = 0;
+};
+
+// What a finished round needs from outside: the coins moved for the human seats. Returns the
+// settlement per seat in the order given, or nothing when it could not be stored.
+using Settler =
+    std::function<std::optional<std::vector<SettledSeat>>(const std::vector<SeatSettlement>&)>;
+
+class Table {
+ public:
+  Table(std::string id, const Room& room, std::shared_ptr<const rules::Deck> deck,
+        const TableTiming& timing, Settler settler, uint64_t seed, int64_t now);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const std::string& id() const { return _id; }
+  const Room& room() const { return _room; }
+  TablePhase phase() const { return _phase; }
+
+  // A seat could be given to one more human now or at the next deal.
+  bool has_room_for_player() const;
+  bool is_member(int64_t account_id) const;
+  // Seats the player (or queues them as a watcher during a round). False if there is no room.
+  bool add_player(const Player& player, int64_t now);
+  // Removes the player as "leave" does.
+  void remove_player(int64_t account_id, int64_t now);
+
+  // A connection that said "hello" for a member. A second connection for the same member
+  // replaces the first, which is told "kicked".
+  void attach(int64_t account_id, TableClient* client, int64_t now);
+  // The connection went away (or was closed by the table); unknown clients are ignored.
+  void detach(TableClient* client, int64_t now);
+  // A message other than "hello" from an attached connection.
+  void on_message(TableClient* client, const boost::json::object& message, int64_t now);
+
+  // Runs what is due by `now`: countdowns, deadlines and bot moves.
+  void tick(int64_t now);
+  // The next moment something is due, or -1 when nothing is scheduled.
+  int64_t next_wake() const;
+
+  // Humans at the table and watching, for the room's online count.
+  int humans_present() const;
+  // The table has no humans left and can be dropped.
+  bool finished() const { return _finished; }
+
+ private:
+  struct Seat;
+  struct Watcher;
+
+  Seat* seat_of_client(TableClient* client, int& index);
+  void deal(int64_t now);
+  void begin_next_round(int64_t now);
+  void fill_with_bots();
+  void schedule_turn(int64_t now);
+  // Applies a move of the seat at turn; returns why it was refused, or "".
+  std::string act(int seat, const rules::Action& action, int64_t now);
+  void bot_move(int seat, int64_t now);
+  void finish_round(boost::json::array& events, int64_t now);
+  void broadcast(const boost::json::array& events, int64_t now);
+  void send_update(TableClient* client, int you, bool queued, const boost::json::array& events,
+                   int64_t now);
+  void send_error(TableClient* client, const std::string& msg);
+  boost::json::object state_for(int you, bool queued, int64_t now) const;
+  bool turn_is_automatic(int seat) const;
+  void check_finished();
+
+  std::string _id;
+  Room _room;
+  std::shared_ptr<const rules::Deck> _deck;
+  TableTiming _timing;
+  Settler _settler;
+  rules::Rng _rng;
+
+  std::vector<std::unique_ptr<Seat>> _seats;
+  std::vector<Watcher> _watchers;
+  TablePhase _phase = TablePhase::waiting;
+  std::optional<rules::Round> _round;
+  int _round_no = 0;
+  int _mult = 1;
+  int _dealer = 0;
+  int64_t _phase_end = -1;      // the waiting or result countdown's end
+  int64_t _turn_deadline = -1;  // a human's time for the move at turn
+  int64_t _bot_due = -1;        // when the bot moves for the seat at turn
+  std::vector<int> _specials;   // special plays per seat this round
+  boost::json::object _result;  // the last round's result, shown during "result"
+  bool _finished = false;
+};
+
+}  // namespace drovik::server

@@ -1,0 +1,17 @@
+#pragma once
+// One connected player as a table sees it: a place to send text messages. The transport behind
+// it queues both calls, so neither calls back into the table.
+
+#include <string>
+
+namespace drovik::server {
+
+class TableClient {
+ public:
+  virtual ~TableClient() = default;
+  virtual void send(std::string text) = 0;
+  // Closes the connection after the messages already sent.
+  virtual void close() = 0;
+};
+
+}  // namespace drovik::server

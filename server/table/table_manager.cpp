@@ -1,0 +1,173 @@
+#include "server/table/table_manager.hpp"
+
+#include <boost/json.hpp>
+
+#include "server/lobby/fields.hpp"
+#include "server/lobby/rooms.hpp"
+
+namespace json = boost::json;
+
+namespace drovik::server {
+
+namespace {
+
+void fatal(TableClient* client, std::string_view msg) {
+  client->send(json::serialize(json::object{{"t", "error"}, {"msg", msg}, {"fatal", true}}));
+  client->close();
+}
+
+// With thousands separators, as the lobby shows coins.
+std::string grouped(int64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+TableManager::TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck,
+                           const TableTiming& timing, uint64_t seed,
+                           std::function<int64_t()> now_ms)
+    : _lobby(lobby), _deck(std::move(deck)), _timing(timing), _rng(seed), _now(std::move(now_ms)) {}
+
+TableManager::~TableManager() = default;
+
+Reply TableManager::match(int64_t account_id, const json::object& body) {
+  std::string room_id;
+  if (text_field(body, "room", room_id) != Field::ok) return error_reply(400, "Choose a room.");
+  const Room* room = find_room(room_id);
+  if (!room) return error_reply(404, "That room does not exist.");
+  auto account = _lobby.account(account_id);
+  if (!account) return error_reply(401, "Your account was not found. Please sign in again.");
+  if (account->coins < room->min) {
+    return error_reply(409, "You need at least " + grouped(room->min) + " coins for this room.");
+  }
+  int64_t now = _now();
+  Player player{account->id, account->name, account->avatar, account->coins};
+  // Already at a table of this room: go back to it. A table elsewhere is left first.
+  for (auto& [id, table] : _tables) {
+    if (!table->is_member(account_id)) continue;
+    if (table->room().id == room->id && !room->bots_only) return {200, {{"table", id}}};
+    table->remove_player(account_id, now);
+  }
+  Table* chosen = nullptr;
+  if (!room->bots_only) {
+    for (auto& [id, table] : _tables) {
+      if (table->room().id == room->id && table->has_room_for_player()) {
+        chosen = table.get();
+        break;
+      }
+    }
+  }
+  if (!chosen) {
+    std::string id = room->id + "-" + std::to_string(_next_id++);
+    auto settler =
+        [this](
+            const std::vector<SeatSettlement>& seats) -> std::optional<std::vector<SettledSeat>> {
+      std::vector<SettledSeat> out;
+      if (!_lobby.settle(seats, out)) return std::nullopt;
+      return out;
+    };
+    auto table = std::make_unique<Table>(id, *room, _deck, _timing, settler, _rng.next(), now);
+    chosen = table.get();
+    _tables.emplace(id, std::move(table));
+  }
+  chosen->add_player(player, now);
+  std::string id = chosen->id();
+  drop_finished();
+  return {200, {{"table", id}}};
+}
+
+Table* TableManager::find(const std::string& table_id) {
+  auto it = _tables.find(table_id);
+  return it == _tables.end() ? nullptr : it->second.get();
+}
+
+bool TableManager::hello(const std::string& table_id, const json::object& message,
+                         TableClient* client) {
+  std::string t;
+  text_field(message, "t", t);
+  if (t != "hello") {
+    fatal(client, "Say hello first.");
+    return false;
+  }
+  std::string id, token;
+  auto it = message.find("id");
+  if (it != message.end() && it->value().is_string()) {
+    id = std::string(it->value().get_string());
+  } else if (it != message.end() && it->value().is_number()) {
+    id = std::to_string(it->value().to_number<int64_t>());
+  }
+  text_field(message, "token", token);
+  int64_t account_id = 0;
+  AuthStatus auth = _lobby.authenticate(id + ":" + token, account_id);
+  if (auth == AuthStatus::failed) {
+    fatal(client, SERVER_TROUBLE);
+    return false;
+  }
+  if (auth != AuthStatus::ok) {
+    fatal(client, "Your account was not found. Please sign in again.");
+    return false;
+  }
+  Table* table = find(table_id);
+  if (!table) {
+    fatal(client, "This table has closed. Please join another one.");
+    return false;
+  }
+  if (!table->is_member(account_id)) {
+    fatal(client, "You have no seat at this table. Join it from the lobby.");
+    return false;
+  }
+  table->attach(account_id, client, _now());
+  return true;
+}
+
+void TableManager::message(const std::string& table_id, TableClient* client,
+                           const json::object& message) {
+  if (Table* table = find(table_id)) table->on_message(client, message, _now());
+  drop_finished();
+}
+
+void TableManager::disconnected(const std::string& table_id, TableClient* client) {
+  if (Table* table = find(table_id)) table->detach(client, _now());
+  drop_finished();
+}
+
+void TableManager::tick() {
+  int64_t now = _now();
+  for (auto& [id, table] : _tables) table->tick(now);
+  drop_finished();
+}
+
+int64_t TableManager::next_wake() const {
+  int64_t best = -1;
+  for (const auto& [id, table] : _tables) {
+    int64_t at = table->next_wake();
+    if (at >= 0 && (best < 0 || at < best)) best = at;
+  }
+  return best;
+}
+
+int TableManager::online(const std::string& room_id) const {
+  int n = 0;
+  for (const auto& [id, table] : _tables) {
+    if (table->room().id == room_id) n += table->humans_present();
+  }
+  return n;
+}
+
+void TableManager::close_all() {
+  _tables.clear();
+}
+
+void TableManager::drop_finished() {
+  for (auto it = _tables.begin(); it != _tables.end();) {
+    it = it->second->finished() ? _tables.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace drovik::server

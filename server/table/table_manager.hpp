@@ -1,0 +1,58 @@
+#pragma once
+// All tables of the server: matchmaking into rooms, the "hello" check of a new connection, the
+// routing of messages to a table, and the tables' timers. Empty tables are dropped.
+
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/lobby/lobby.hpp"
+#include "server/rules/deck.hpp"
+#include "server/table/table.hpp"
+#include "server/table/timing.hpp"
+
+namespace drovik::server {
+
+class TableManager {
+ public:
+  TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck, const TableTiming& timing,
+               uint64_t seed, std::function<int64_t()> now_ms);
+  ~TableManager();
+
+  // POST /api/match: seats the player in the room and answers the table's id.
+  Reply match(int64_t account_id, const boost::json::object& body);
+
+  // The first message of a connection. On success the client is attached and true returned;
+  // otherwise it was sent a fatal error and closed.
+  bool hello(const std::string& table_id, const boost::json::object& message, TableClient* client);
+  void message(const std::string& table_id, TableClient* client,
+               const boost::json::object& message);
+  void disconnected(const std::string& table_id, TableClient* client);
+
+  void tick();
+  // Monotonic milliseconds of the next due timer, or -1.
+  int64_t next_wake() const;
+  int64_t now() const { return _now(); }
+
+  int online(const std::string& room_id) const;
+  size_t table_count() const { return _tables.size(); }
+  // Drops every table: rounds in progress are abandoned and no coins move.
+  void close_all();
+
+ private:
+  Table* find(const std::string& table_id);
+  void drop_finished();
+
+  Lobby& _lobby;
+  std::shared_ptr<const rules::Deck> _deck;
+  TableTiming _timing;
+  rules::Rng _rng;
+  std::function<int64_t()> _now;
+  std::map<std::string, std::unique_ptr<Table>> _tables;
+  uint64_t _next_id = 1;
+};
+
+}  // namespace drovik::server

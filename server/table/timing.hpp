@@ -1,0 +1,21 @@
+#pragma once
+// The table's pauses and limits, in milliseconds at a time scale of 1. A smaller scale shortens
+// every one of them so that scripted runs finish in seconds.
+
+#include <cstdint>
+
+namespace drovik::server {
+
+struct TableTiming {
+  double scale = 1.0;
+  int64_t wait_ms = 10000;      // a waiting table seats bots after this
+  int64_t turn_ms = 20000;      // a human's time for one move before the bot moves for them
+  int64_t result_ms = 9000;     // from a result to the next deal
+  int64_t bot_min_ms = 700;     // bots pause this long at least before a move ...
+  int64_t bot_max_ms = 1500;    // ... and at most this long
+  int64_t emote_gap_ms = 1000;  // a player's emotes are at least this far apart (not scaled)
+
+  int64_t scaled(int64_t ms) const { return static_cast<int64_t>(static_cast<double>(ms) * scale); }
+};
+
+}  // namespace drovik::server
