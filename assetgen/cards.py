@@ -14,7 +14,7 @@ import sys
 import numpy as np
 
 import pixfont
-from motifs import bird, blossom, lens, poem_marks, ribbon, rot, star_leaf
+from motifs import bird, blossom, flyer, lens, plume, poem_marks, ribbon, star_leaf
 from raster import INK, Canvas
 
 W, H = 60, 96
@@ -199,8 +199,6 @@ def pampas_hill(c):
         # Follow the crest so every blade starts on the hill.
         y = 70 - 21 * (1 - abs(t - 0.45) / 0.55) if t < 1 else 64
         c.plain(grass, [("pline", [(x, y + 4), (x + 1, y - 6), (x + 4, y - 11)])])
-        if c.hi:
-            c.plain(grass, [("pline", [(x + 1, y - 4), (x - 3, y - 9)]), ("pline", [(x + 3, y - 9), (x + 6, y - 10)])])
 
 
 def chrysanthemum(c, x, y, r, colour=(250, 208, 60), centre=(224, 120, 40)):
@@ -304,7 +302,7 @@ def month_1(c, slot):
         start, end = ribbon(c, RED, 20, 14, length=52)
         poem_marks(c, start, end, CREAM)
     else:
-        pine_tree(c, 28, 60 if slot == 2 else 54, 1.25)
+        pine_tree(c, 30, 58 if slot == 2 else 52, 1.1)
 
 
 def month_2(c, slot):
@@ -347,7 +345,7 @@ def month_4(c, slot):
     if slot == 0:  # cuckoo in flight under a crescent moon
         c.fill((250, 222, 100), [("circle", 44, 58, 8)])
         c.plain(GROUND, [("circle", 48, 55, 7)])
-        bird(c, 26, 74, 12, (64, 64, 86), (40, 40, 60), head=(80, 80, 104), facing=1, wing_up=True)
+        flyer(c, 28, 76, 13, (64, 64, 90), (100, 100, 130), facing=1)
     elif slot == 1:
         ribbon(c, RED, 26, 36, length=48, tilt=0.1)
 
@@ -390,13 +388,18 @@ def month_6(c, slot):
 def month_7(c, slot):
     clover(c, low=slot == 0)
     if slot == 0:  # the boar charging through the clover
-        brown, dark, tusk = (122, 80, 50), (72, 46, 32), (240, 232, 200)
-        c.fill(brown, [("ellipse", 30, 74, 18, 10), ("poly", [(44, 68), (54, 74), (52, 80), (44, 80)])])
-        c.fill(dark, [("poly", [(16, 66), (40, 64), (30, 68)])], outline=None)
-        c.plain(dark, [("rect", 16, 80, 20, 90), ("rect", 38, 80, 42, 90)])
-        c.fill(tusk, [("poly", [(50, 78), (55, 74), (52, 79)])], outline=None)
-        c.dot(47, 71, INK)
-        c.plain(INK[:3], [("rect", 16, 89, 20, 90), ("rect", 38, 89, 42, 90)])
+        brown, dark, snout, tusk = (130, 86, 52), (74, 46, 32), (200, 130, 110), (244, 236, 206)
+        c.plain(dark, [("rect", 15, 78, 19, 90), ("rect", 36, 78, 40, 90)])
+        c.fill(brown, [("ellipse", 27, 72, 16, 10),
+                       ("poly", [(38, 63), (50, 68), (55, 75), (51, 81), (38, 80)])])
+        c.plain(dark, [("rect", 20, 79, 24, 90), ("rect", 42, 79, 46, 89)])
+        c.fill(dark, [("poly", [(13, 66), (26, 61), (42, 62), (30, 66), (16, 69)])], outline=None)
+        c.fill(dark, [("poly", [(41, 64), (44, 57), (47, 65)])])
+        c.fill(snout, [("rect", 52, 73, 56, 79)])
+        c.fill(tusk, [("poly", [(50, 78), (54, 71), (53, 79)])], outline=None)
+        c.plain(dark, [("line", [(11, 70), (8, 67)], 1)])
+        c.dot(48, 70, INK)
+        c.plain(INK[:3], [("rect", 15, 89, 24, 90), ("rect", 36, 89, 46, 90)])
     elif slot == 1:
         ribbon(c, RED, 28, 36, length=48, tilt=0.12)
 
@@ -407,22 +410,27 @@ def month_8(c, slot):
         if c.hi:
             c.plain((236, 220, 176), [("circle", 24, 30, 3), ("circle", 36, 40, 2.5), ("circle", 34, 27, 1.5)])
     pampas_hill(c)
+    if slot >= 2:  # tall plumes of pampas grass against the red sky
+        for i, (x, top) in enumerate(((12, 30), (22, 22), (36, 26), (48, 34))):
+            c.plain((232, 226, 196), [("pline", [(x, 56), (x + 1, top + 8), (x + 4, top)])])
+            c.fill((232, 226, 196), [lens(x + 4, top + 3, 9, 3.5, 1.2 + 0.1 * i)])
     if slot == 1:  # geese in formation
-        for (x, y, k) in ((20, 22, 9), (38, 32, 8), (28, 46, 7)):
-            bird(c, x, y, k, (70, 60, 72), (230, 226, 210), head=(50, 44, 54), facing=-1, wing_up=True)
+        for (x, y, k) in ((22, 20, 10), (40, 30, 9), (26, 42, 8)):
+            flyer(c, x, y, k, (60, 50, 66), (176, 166, 176), facing=-1)
 
 
 def month_9(c, slot):
     if slot == 0:  # the sake cup
         chrysanthemum_plant(c, tall=False)
         lacquer, inner = (232, 52, 48), (120, 20, 30)
-        c.fill(lacquer, [("poly", [(9, 24), (51, 24), (40, 48), (20, 48)]),
-                         ("ellipse", 30, 24, 21, 6)])
-        c.fill(inner, [("ellipse", 30, 24, 18, 4)], outline=None)
-        c.fill(GOLD, [("poly", [(22, 48), (38, 48), (41, 54), (19, 54)])])
-        c.fill(GOLD, [("rect", 25, 31, 35, 44)])
-        c.plain(inner, [("rect", 27, 33, 33, 34), ("rect", 29.5, 32, 30.5, 43), ("rect", 27, 37, 33, 38),
-                        ("rect", 26, 41, 34, 42)])
+        # A shallow lacquered cup tipped towards the viewer, its gold mark inside.
+        c.fill(GOLD, [("poly", [(22, 40), (38, 40), (41, 50), (19, 50)])])
+        c.fill(lacquer, [("ellipse", 30, 32, 22, 13)])
+        c.fill(inner, [("ellipse", 30, 29, 19, 9)], outline=None)
+        c.plain((250, 120, 100), [("pline", [(14, 38), (22, 42), (38, 42), (46, 38)])])
+        c.fill(GOLD, [("rect", 25, 23, 35, 35)], outline=None)
+        c.plain(inner, [("rect", 27, 25, 33, 26), ("rect", 29.5, 24, 30.5, 34), ("rect", 27, 28.5, 33, 29.5),
+                        ("rect", 26, 32, 34, 33)])
     elif slot == 1:
         chrysanthemum_plant(c)
         ribbon(c, BLUE, 34, 42, length=44, tilt=0.05)
@@ -459,10 +467,11 @@ def month_11(c, slot):
     if slot == 0:  # the phoenix rising over the paulownia
         paulownia(c, stalks=0)
         green, gold, red, blue = (60, 176, 96), GOLD, (230, 60, 50), (70, 120, 230)
-        # Tail plumes sweeping down to the left.
+        # Tail plumes sweeping from the body down to the left, each with an eye at its tip.
         for i, col in enumerate((blue, red, green, gold)):
-            c.fill(col, [lens(20 - i * 1.5, 58 + i * 2.5, 34, 7, 1.0 + i * 0.18)])
-            c.fill(GOLD_LT, [("circle", 12 - i * 3.5 + i * 0.5, 70 + i * 3, 2)])
+            x1, y1 = 6 + i * 5, 82 - i * 4
+            c.fill(col, [plume(28, 46, x1, y1, 7 - i * 0.8)])
+            c.fill(GOLD_LT, [("circle", x1 + 2.5, y1 - 3, 1.8)])
         # Wings raised behind the body.
         c.fill(green, [("poly", [(28, 40), (20, 16), (34, 22), (40, 36)])])
         c.fill(blue, [("poly", [(34, 38), (44, 14), (54, 24), (42, 42)])])
@@ -489,6 +498,9 @@ def month_12(c, slot):
                               ("pline", [(25, 23), (36, 40)])])
         c.plain(INK[:3], [("line", [(25, 40), (27, 62)], 0.8)])
         c.fill(skin, [("circle", 28, 45, 4)])
+        c.dot(29.5, 44.5, INK)
+        if c.hi:
+            c.dot(27, 44.5, INK)
         c.fill(robe, [("poly", [(20, 50), (36, 50), (40, 84), (16, 84)])])
         c.fill((210, 70, 60), [("rect", 18, 60, 38, 63)], outline=None)
         c.plain(BLACK, [("rect", 18, 84, 23, 88), ("rect", 33, 84, 38, 88)])

@@ -93,3 +93,24 @@ def bird(c, cx, cy, size, body, wing, head=None, beak=(240, 190, 60), facing=1, 
              (cx - f * s * 0.6, cy + s * 0.25)]
     c.fill(wing, [("poly", w)])
     c.dot(cx + f * s * 0.6, cy - s * 0.35, INK)
+
+
+def flyer(c, cx, cy, size, body, wing, facing=-1):
+    """A bird in flight seen from the side: long body, neck stretched forward, wings in a V."""
+    f, k = facing, size
+    c.fill(wing, [("poly", [(cx - f * k * 0.2, cy - k * 0.05), (cx - f * k * 0.8, cy - k * 0.85),
+                            (cx - f * k * 0.2, cy - k * 1.0), (cx + f * k * 0.35, cy - k * 0.05)])])
+    c.fill(body, [lens(cx, cy, k * 1.5, k * 0.42, 0.0),
+                  ("line", [(cx + f * k * 0.5, cy - k * 0.05), (cx + f * k * 0.95, cy - k * 0.2)], max(k * 0.16, 1)),
+                  ("circle", cx + f * k * 1.0, cy - k * 0.22, k * 0.17)])
+    c.fill(wing, [("poly", [(cx - f * k * 0.15, cy + k * 0.02), (cx + f * k * 0.3, cy - k * 0.8),
+                            (cx + f * k * 0.75, cy - k * 0.7), (cx + f * k * 0.35, cy + k * 0.05)])])
+    bx = cx + f * k * 1.15
+    c.fill((240, 190, 60), [("poly", [(bx, cy - k * 0.3), (bx + f * k * 0.25, cy - k * 0.2), (bx, cy - k * 0.14)])],
+           outline=None)
+
+
+def plume(x0, y0, x1, y1, width):
+    """A long pointed feather or leaf from (x0, y0) to (x1, y1)."""
+    length = math.hypot(x1 - x0, y1 - y0)
+    return lens((x0 + x1) / 2, (y0 + y1) / 2, length, width, math.atan2(y1 - y0, x1 - x0))
