@@ -1,0 +1,348 @@
+#include "platform/app/app.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/anim/scheduler.hpp"
+#include "platform/core/args.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/platform_info.hpp"
+#include "platform/gui/canvas.hpp"
+#include "platform/gui/render_device.hpp"
+#include "platform/net/event_loop.hpp"
+
+namespace drovik::app {
+
+namespace {
+App* g_app = nullptr;
+
+constexpr double MAX_FRAME_SECONDS = 0.1;  // a stall (debugger, drag of the window) is not a leap
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+void set_error(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+}
+
+bool headless() {
+  const auto display = core::env("DISPLAY");
+  const auto wayland = core::env("WAYLAND_DISPLAY");
+  return (!display || display->empty()) && (!wayland || wayland->empty());
+}
+
+gui::Vec2 default_window_size() {
+  if (auto arg = core::arg_value("--window=")) {
+    if (auto size = parse_window_size(*arg)) return *size;
+  }
+  if (auto value = core::env("DROVIK_WINDOW")) {
+    if (auto size = parse_window_size(*value)) return *size;
+  }
+  SDL_Rect usable{0, 0, 0, 0};
+  int n = 1;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    n = std::max(1, std::min(usable.w / 360, usable.h / 640));
+  }
+  return {360.0f * n, 640.0f * n};
+}
+
+gui::Key map_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return gui::Key::BACKSPACE;
+    case SDLK_DELETE:
+      return gui::Key::DELETE;
+    case SDLK_LEFT:
+      return gui::Key::LEFT;
+    case SDLK_RIGHT:
+      return gui::Key::RIGHT;
+    case SDLK_HOME:
+      return gui::Key::HOME;
+    case SDLK_END:
+      return gui::Key::END;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return gui::Key::ENTER;
+    case SDLK_ESCAPE:
+      return gui::Key::ESCAPE;
+    case SDLK_TAB:
+      return gui::Key::TAB;
+    default:
+      return gui::Key::OTHER;
+  }
+}
+}  // namespace
+
+std::optional<gui::Vec2> parse_window_size(const std::string& text) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+  auto whole = [](const std::string& s) -> int {
+    if (s.empty() || s.size() > 5) return 0;
+    int v = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') return 0;
+      v = v * 10 + (c - '0');
+    }
+    return v;
+  };
+  const int w = whole(text.substr(0, x));
+  const int h = whole(text.substr(x + 1));
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return gui::Vec2(static_cast<float>(w), static_cast<float>(h));
+}
+
+App* App::current() {
+  return g_app;
+}
+
+std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) {
+  if (g_app != nullptr) {
+    set_error(error, "an app is already running");
+    return nullptr;
+  }
+  if (headless() && !core::env("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    set_error(error, std::string("cannot start the video system: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto app = std::make_unique<App>(Key{});
+  const gui::Vec2 size = options.window_size.value_or(default_window_size());
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  app->_window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       static_cast<int>(size.x), static_cast<int>(size.y), flags);
+  if (app->_window == nullptr) {
+    set_error(error, std::string("cannot open the window: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+  if (!options.software && !offscreen) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    app->_renderer = SDL_CreateRenderer(app->_window, -1, rflags);
+  }
+  if (app->_renderer == nullptr) {
+    app->_renderer = SDL_CreateRenderer(app->_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (app->_renderer == nullptr) {
+    set_error(error, std::string("cannot make a renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(app->_window);
+    app->_window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(app->_renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  app->_vsync = SDL_GetRendererInfo(app->_renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  gui::set_render_device(app->_renderer);
+  app->_root = std::make_unique<gui::Root>();
+  app->_root->set_size(app->canvas_size());
+  gui::set_current_root(app->_root.get());
+  app->_last_time = core::now_seconds();
+  g_app = app.get();
+  return app;
+}
+
+App::~App() {
+  // Controls (and the textures they hold) go before the renderer they were made on.
+  _root.reset();
+  gui::set_current_root(nullptr);
+  gui::set_render_device(nullptr);
+  if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+  if (_window != nullptr) SDL_DestroyWindow(_window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (g_app == this) g_app = nullptr;
+}
+
+gui::Vec2 App::window_size() const {
+  int w = 0, h = 0;
+  if (_renderer != nullptr) SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void App::set_window_size(int width, int height) {
+  SDL_SetWindowSize(_window, width, height);
+  _root->set_size(canvas_size());
+}
+
+SafeArea App::safe_area() const {
+  // SDL 2 reports no safe area; the whole window is usable.
+  return {0.0, static_cast<double>(window_size().y)};
+}
+
+Insets App::insets() const {
+  return compute_insets(core::args(), window_size(), safe_area(), core::is_mobile());
+}
+
+void App::handle_events() {
+  SDL_Event e;
+  const float ppu = pixels_per_unit();
+  auto to_canvas = [&](int x, int y) {
+    return gui::Vec2(static_cast<float>(x), static_cast<float>(y)) / ppu;
+  };
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT:
+        _quit = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        resumed.emit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          _root->set_size(canvas_size());
+          resized.emit(window_size());
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        _pointer_px = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        gui::PointerEvent p;
+        p.type =
+            e.type == SDL_MOUSEBUTTONDOWN ? gui::PointerType::PRESS : gui::PointerType::RELEASE;
+        p.button = e.button.button;
+        p.position = to_canvas(e.button.x, e.button.y);
+        _root->push_pointer(p);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        _pointer_px = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        gui::PointerEvent p;
+        p.type = gui::PointerType::MOTION;
+        p.position = to_canvas(e.motion.x, e.motion.y);
+        _root->push_pointer(p);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        gui::PointerEvent p;
+        p.type = gui::PointerType::WHEEL;
+        p.position = _pointer_px / ppu;
+        p.wheel = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        _root->push_pointer(p);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        _root->push_text(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        _root->push_key(map_key(e.key.keysym.sym));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void App::step_frame(double dt) {
+  dt = std::max(0.0, dt);
+  _root->set_size(canvas_size());
+  handle_events();
+  net::event_loop().poll();
+  const double game_dt = _paused ? 0.0 : dt * _time_scale;
+  _game_now += game_dt;
+  _real_now += dt;
+  anim::Scheduler& scheduler = anim::scheduler();
+  scheduler.fire_due_timers(_game_now, _real_now);
+  scheduler.resume_next_frame_waiters();
+  _root->process_frame(game_dt);
+  scheduler.step_tweens(game_dt);
+  _root->free_queued();
+  draw();
+  SDL_RenderPresent(_renderer);
+}
+
+void App::draw() {
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(_renderer, byte(_clear.r), byte(_clear.g), byte(_clear.b), 255);
+  SDL_RenderClear(_renderer);
+  gui::Canvas canvas(_renderer);
+  _root->render(canvas, pixels_per_unit());
+}
+
+void App::run() {
+  _last_time = core::now_seconds();
+  while (!_quit) {
+    const double start = core::now_seconds();
+    const double dt = std::min(MAX_FRAME_SECONDS, std::max(0.0, start - _last_time));
+    _last_time = start;
+    step_frame(dt);
+    // Without vsync (software rendering) keep to about 60 frames a second.
+    const double spent = core::now_seconds() - start;
+    if (spent < FRAME_SECONDS && !_vsync) {
+      SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
+    }
+  }
+}
+
+bool App::capture(const std::string& path, std::string* error) {
+  // Redraw the current state (the back buffer after a present is not reliable on every
+  // renderer) and read it back before anything is presented.
+  draw();
+  const gui::Vec2 size = window_size();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    set_error(error, std::string("no memory for the capture: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                 surface->pitch) == 0;
+  if (!ok) set_error(error, std::string("cannot read the frame: ") + SDL_GetError());
+  if (ok && IMG_SavePNG(surface, path.c_str()) != 0) {
+    set_error(error, "cannot write " + path + ": " + IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void App::push_press(gui::Vec2 px, int button) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = SDL_GetWindowID(_window);
+  e.button.button = static_cast<Uint8>(button);
+  e.button.state = SDL_PRESSED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(px.x);
+  e.button.y = static_cast<Sint32>(px.y);
+  SDL_PushEvent(&e);
+  _queued_pointer = px;
+}
+
+void App::push_release(gui::Vec2 px, int button) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(_window);
+  e.button.button = static_cast<Uint8>(button);
+  e.button.state = SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(px.x);
+  e.button.y = static_cast<Sint32>(px.y);
+  SDL_PushEvent(&e);
+  _queued_pointer = px;
+}
+
+void App::push_motion(gui::Vec2 px) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(_window);
+  e.motion.x = static_cast<Sint32>(px.x);
+  e.motion.y = static_cast<Sint32>(px.y);
+  // Relative to the previous pushed or seen position: SDL's own mouse state does not follow
+  // pushed events.
+  e.motion.xrel = static_cast<Sint32>(px.x - _queued_pointer.x);
+  e.motion.yrel = static_cast<Sint32>(px.y - _queued_pointer.y);
+  e.motion.state = _root->left_down() ? SDL_BUTTON_LMASK : 0;
+  SDL_PushEvent(&e);
+  _queued_pointer = px;
+}
+
+}  // namespace drovik::app

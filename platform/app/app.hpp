@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/insets.hpp"
+#include "platform/core/signal.hpp"
+#include "platform/gui/color.hpp"
+#include "platform/gui/geometry.hpp"
+#include "platform/gui/root.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace drovik::app {
+
+struct AppOptions {
+  std::string title = "Drovik";
+  // Window size in pixels; none = from "--window=WxH", then $DROVIK_WINDOW, then the largest whole
+  // multiple of 360 x 640 that fits the screen.
+  std::optional<gui::Vec2> window_size;
+  bool resizable = true;
+  // Use the software renderer even with a display (bit-identical frames).
+  bool software = false;
+  bool vsync = true;
+};
+
+// The window, its renderer, the control tree shown in it and the frame loop.
+//
+// Each frame: window events and pointer routing (before-controls hooks, then controls) → network
+// poll → due timers → next-frame waiters → per-frame steps → tweens → freeing → draw → present.
+// With no display ($DISPLAY and $WAYLAND_DISPLAY unset) it runs on SDL's offscreen driver with the
+// software renderer.
+class App {
+ public:
+  // Nothing (with a message in `error`) when SDL, the window or the renderer cannot start.
+  static std::unique_ptr<App> create(const AppOptions& options = {}, std::string* error = nullptr);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The running app (nothing before create or after destruction).
+  static App* current();
+
+  gui::Root& root() { return *_root; }
+  SDL_Window* window() const { return _window; }
+  SDL_Renderer* renderer() const { return _renderer; }
+
+  // Runs frames until quit() (or the window is closed).
+  void run();
+  // One frame with a fixed duration, no waiting: for tests and scripted runs.
+  void step_frame(double dt);
+  void quit() { _quit = true; }
+  bool quitting() const { return _quit; }
+
+  // While paused, game time stands still for the scheduler (real-time timers still count).
+  void set_paused(bool paused) { _paused = paused; }
+  bool paused() const { return _paused; }
+  // Scales game time handed to the scheduler (1 = normal).
+  void set_time_scale(double scale) { _time_scale = scale; }
+
+  void set_clear_color(gui::Color c) { _clear = c; }
+  gui::Color clear_color() const { return _clear; }
+
+  // The window's size in pixels (drawable size).
+  gui::Vec2 window_size() const;
+  // Asks the window for a new size (also in the offscreen driver).
+  void set_window_size(int width, int height);
+  // The display's safe area in window pixels (the whole window on desktops).
+  SafeArea safe_area() const;
+  gui::Vec2 canvas_size() const { return canvas_size_for(window_size()); }
+  float pixels_per_unit() const { return pixels_per_unit_for(window_size()); }
+  Insets insets() const;
+
+  // Saves the last rendered frame as PNG. False (with `error`) when it could not.
+  bool capture(const std::string& path, std::string* error = nullptr);
+
+  // Synthetic pointer events in WINDOW PIXELS, queued as if from the window (they are routed at
+  // the start of the next frame).
+  void push_press(gui::Vec2 window_px, int button = gui::BUTTON_LEFT);
+  void push_release(gui::Vec2 window_px, int button = gui::BUTTON_LEFT);
+  void push_motion(gui::Vec2 window_px);
+  // Canvas-unit helper: the window pixel that shows a canvas point.
+  gui::Vec2 canvas_to_window(gui::Vec2 canvas) const { return canvas * pixels_per_unit(); }
+
+  // Emitted when the app comes back to the foreground.
+  core::Signal<> resumed;
+  // Emitted after the window changed size.
+  core::Signal<gui::Vec2> resized;
+
+ private:
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit App(Key) {}
+
+ private:
+  void handle_events();
+  void draw();
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<gui::Root> _root;
+  bool _quit = false;
+  bool _paused = false;
+  double _time_scale = 1.0;
+  gui::Color _clear{0, 0, 0, 1};
+  bool _vsync = false;
+  gui::Vec2 _pointer_px;      // last pointer position seen in window events
+  gui::Vec2 _queued_pointer;  // last position of a pushed event, for relative motion
+  double _last_time = 0.0;
+  double _game_now = 0.0;
+  double _real_now = 0.0;
+};
+
+// "WxH" → size; nothing when unreadable or not positive.
+std::optional<gui::Vec2> parse_window_size(const std::string& text);
+
+}  // namespace drovik::app

@@ -1,0 +1,145 @@
+#include "platform/gui/glyph_cache.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace drovik::gui {
+
+namespace {
+bool ttf_ready() {
+  static bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+  return ready;
+}
+
+TTF_Font* open_face(const std::string& path, int size, int outline) {
+  if (!ttf_ready()) return nullptr;
+  TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+  if (font == nullptr) return nullptr;
+  TTF_SetFontHinting(font, TTF_HINTING_NONE);
+  TTF_SetFontKerning(font, 1);
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  return font;
+}
+}  // namespace
+
+GlyphCache::GlyphCache(std::string path) : _path(std::move(path)) {
+  _probe = open_face(_path, 16, 0);
+}
+
+GlyphCache::~GlyphCache() {
+  for (auto& [key, face] : _faces) TTF_CloseFont(face);
+  if (_probe != nullptr) TTF_CloseFont(_probe);
+}
+
+bool GlyphCache::has(char32_t code_point) const {
+  return _probe != nullptr && TTF_GlyphIsProvided32(_probe, code_point) != 0;
+}
+
+TTF_Font* GlyphCache::face(int size, int outline) const {
+  if (_probe == nullptr || size <= 0) return nullptr;
+  auto key = std::make_pair(size, outline);
+  auto it = _faces.find(key);
+  if (it != _faces.end()) return it->second;
+  TTF_Font* font = open_face(_path, size, outline);
+  _faces[key] = font;
+  return font;
+}
+
+float GlyphCache::kerning(char32_t left, char32_t right, int size) const {
+  TTF_Font* font = face(size, 0);
+  if (font == nullptr) return 0.0f;
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, left, right));
+}
+
+const Glyph& GlyphCache::glyph(char32_t code_point, int size, int outline) const {
+  auto key = std::make_tuple(code_point, size, outline);
+  auto it = _glyphs.find(key);
+  if (it != _glyphs.end()) return it->second;
+  return _glyphs.emplace(key, rasterize(code_point, size, outline)).first->second;
+}
+
+bool GlyphCache::place(int w, int h, int& x, int& y) const {
+  if (w > PAGE_SIZE || h > PAGE_SIZE) return false;
+  if (_pages.empty() || _shelf_x + w > PAGE_SIZE) {
+    _shelf_x = 0;
+    _shelf_y += _shelf_h + 1;
+    _shelf_h = 0;
+  }
+  if (_pages.empty() || _shelf_y + h > PAGE_SIZE) {
+    SDL_Renderer* renderer = render_device();
+    if (renderer == nullptr) return false;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       PAGE_SIZE, PAGE_SIZE);
+    if (t == nullptr) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    std::vector<std::uint32_t> clear(PAGE_SIZE * PAGE_SIZE, 0);
+    SDL_UpdateTexture(t, nullptr, clear.data(), PAGE_SIZE * 4);
+    _pages.push_back(std::make_unique<Texture>(t, PAGE_SIZE, PAGE_SIZE));
+    _shelf_x = _shelf_y = _shelf_h = 0;
+  }
+  x = _shelf_x;
+  y = _shelf_y;
+  _shelf_x += w + 1;
+  _shelf_h = std::max(_shelf_h, h);
+  return true;
+}
+
+Glyph GlyphCache::rasterize(char32_t code_point, int size, int outline) const {
+  Glyph g;
+  TTF_Font* plain = face(size, 0);
+  TTF_Font* font = face(size, outline);
+  if (plain == nullptr || font == nullptr) return g;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(plain, code_point, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
+  g.advance = static_cast<float>(advance);
+  SDL_Surface* surface = TTF_RenderGlyph32_Solid(font, code_point, SDL_Color{255, 255, 255, 255});
+  if (surface == nullptr) return g;
+  // Solid rendering gives an 8-bit surface: index 0 is the background. Trim to the set pixels.
+  SDL_LockSurface(surface);
+  const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+  int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      if (pixels[y * surface->pitch + x] == 0) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 >= 0) {
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<std::uint32_t> rgba(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (pixels[(y + y0) * surface->pitch + x + x0] != 0) rgba[y * w + x] = 0xffffffffu;
+      }
+    }
+    int ax = 0, ay = 0;
+    if (place(w, h, ax, ay)) {
+      SDL_Rect dst{ax, ay, w, h};
+      SDL_UpdateTexture(_pages.back()->sdl(), &dst, rgba.data(), w * 4);
+      g.page = _pages.back().get();
+      g.source = Rect2(static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(w),
+                       static_cast<float>(h));
+      // The surface's top-left sits at the pen, one ascent above the baseline; an outline pushes
+      // it up and left by its width.
+      const float ascent = static_cast<float>(TTF_FontAscent(plain));
+      g.offset = Vec2(static_cast<float>(x0 - outline), static_cast<float>(y0 - outline) - ascent);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  SDL_FreeSurface(surface);
+  return g;
+}
+
+void GlyphCache::release_device() {
+  _glyphs.clear();
+  _pages.clear();
+  _shelf_x = _shelf_y = _shelf_h = 0;
+}
+
+}  // namespace drovik::gui

@@ -1,0 +1,260 @@
+#include "platform/gui/root.hpp"
+
+#include <algorithm>
+
+#include "platform/gui/button.hpp"
+#include "platform/gui/canvas.hpp"
+
+namespace drovik::gui {
+
+namespace {
+Root* g_current = nullptr;
+}
+
+Root* current_root() {
+  return g_current;
+}
+void set_current_root(Root* root) {
+  g_current = root;
+}
+std::uint64_t frame_count() {
+  return g_current ? g_current->frame_count() : 0;
+}
+
+Root::Root() {
+  set_mouse_filter(MouseFilter::IGNORE);
+}
+
+Root::~Root() {
+  if (g_current == this) g_current = nullptr;
+  _hovered = _capture = _focus = nullptr;
+  _free_queue.clear();
+  // The children go in ~Control, when this is no longer a Root: they find no root to tell.
+}
+
+// ---- input
+
+core::Connection Root::add_input_hook(core::LifeToken owner,
+                                      std::function<void(PointerEvent&)> hook) {
+  return _hooks.connect(std::move(owner), std::move(hook));
+}
+
+void Root::collect(Control& control, int depth, float opacity, const Transform2D& transform,
+                   std::optional<Rect2> clip, std::vector<Item>& out) const {
+  if (!control.visible()) return;
+  depth += control.depth();
+  opacity *= control.opacity();
+  const Transform2D t = &control == this ? transform : transform * control.local_transform();
+  if (control.clip_contents()) {
+    // The clip is axis-aligned on the canvas: the bounds of the (possibly rotated) control.
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({control.size().x, 0}),
+                             t.apply(control.size()), t.apply({0, control.size().y})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+      lo = Vec2(std::min(lo.x, c.x), std::min(lo.y, c.y));
+      hi = Vec2(std::max(hi.x, c.x), std::max(hi.y, c.y));
+    }
+    const Rect2 own(lo, hi - lo);
+    clip = clip ? clip->intersection(own) : own;
+  }
+  out.push_back(Item{&control, depth, opacity, t, clip, false});
+  for (const auto& child : control.children()) collect(*child, depth, opacity, t, clip, out);
+  if (control.has_overlay()) out.push_back(Item{&control, depth, opacity, t, clip, true});
+}
+
+std::vector<Root::Item> Root::draw_list() const {
+  std::vector<Item> items;
+  const_cast<Root*>(this)->collect(*const_cast<Root*>(this), 0, 1.0f, Transform2D{}, std::nullopt,
+                                   items);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  return items;
+}
+
+Control* Root::control_at(Vec2 p) const {
+  const std::vector<Item> items = draw_list();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    Control* c = it->control;
+    if (c == this || c->mouse_filter() == MouseFilter::IGNORE || c->is_queued_for_deletion()) {
+      continue;
+    }
+    if (it->clip && !it->clip->has_point(p)) continue;
+    const Vec2 local = it->transform.inverse().apply(p);
+    if (it->overlay ? c->overlay_has_point(local) : c->has_point(local)) return c;
+  }
+  return nullptr;
+}
+
+void Root::deliver(Control& target, PointerEvent& event, bool bubble) {
+  for (Control* c = &target; c != nullptr && c != this; c = bubble ? c->parent() : nullptr) {
+    if (c->mouse_filter() == MouseFilter::IGNORE) continue;
+    const core::LifeToken alive = c->life();
+    const MouseFilter filter = c->mouse_filter();
+    event.local = c->to_local(event.position);
+    c->pointer_event(event);
+    // The handler may have freed or detached the control: stop there.
+    if (alive.expired() || event.handled || filter == MouseFilter::STOP) break;
+    if (c->root() != this) break;
+  }
+}
+
+void Root::update_hover(Control* now) {
+  if (now == _hovered) return;
+  Control* old = _hovered;
+  _hovered = now;
+  if (old != nullptr) {
+    PointerEvent leave;
+    leave.type = PointerType::LEAVE;
+    leave.position = _pointer;
+    leave.left_down = _left_down;
+    deliver(*old, leave, false);
+  }
+  if (_hovered != nullptr && _hovered == now) {
+    PointerEvent enter;
+    enter.type = PointerType::ENTER;
+    enter.position = _pointer;
+    enter.left_down = _left_down;
+    deliver(*_hovered, enter, false);
+  }
+}
+
+void Root::route(PointerEvent& event) {
+  if (event.type == PointerType::MOTION) {
+    event.relative = event.position - _pointer;
+  }
+  _pointer = event.position;
+  if (event.is_left_press()) _left_down = true;
+  if (event.is_left_release()) _left_down = false;
+  event.left_down = _left_down;
+
+  update_layout();
+  _hooks.emit(event);
+
+  Control* under = control_at(event.position);
+  if (_capture != nullptr) {
+    update_hover(under == _capture ? _capture : nullptr);
+  } else {
+    update_hover(under);
+  }
+  if (event.handled) {
+    if (event.is_left_release()) _capture = nullptr;
+    return;
+  }
+  const bool captured = _capture != nullptr &&
+                        (event.type == PointerType::MOTION || event.type == PointerType::RELEASE);
+  Control* target = captured ? _capture : under;
+  if (event.is_left_press() && target != nullptr) _capture = target;
+  if (target != nullptr) deliver(*target, event, true);
+  if (event.is_left_release()) {
+    _capture = nullptr;
+    update_hover(control_at(_pointer));
+  }
+  if (event.is_left_press() && _focus != nullptr && _focus != target &&
+      !(target != nullptr && _focus->is_ancestor_of(*target))) {
+    set_focus(nullptr);
+  }
+}
+
+void Root::push_pointer(PointerEvent event) {
+  event.handled = false;
+  route(event);
+}
+
+void Root::push_key(Key key) {
+  if (_focus == nullptr) return;
+  KeyEvent event;
+  event.key = key;
+  _focus->key_event(event);
+}
+
+void Root::push_text(const std::string& utf8) {
+  if (_focus != nullptr) _focus->text_input(utf8);
+}
+
+void Root::set_focus(Control* control) {
+  if (control == _focus) return;
+  Control* old = _focus;
+  _focus = control;
+  if (old != nullptr) old->focus_changed(false);
+  if (_focus != nullptr) _focus->focus_changed(true);
+}
+
+void Root::cancel_presses_at(Vec2 p) {
+  for (const Item& item : draw_list()) {
+    auto* button = dynamic_cast<Button*>(item.control);
+    if (item.overlay || button == nullptr || button->disabled() || !button->is_visible_in_tree()) {
+      continue;
+    }
+    if (button->has_point(item.transform.inverse().apply(p))) button->cancel_press();
+  }
+}
+
+void Root::forget(Control& control) {
+  auto inside = [&](Control* c) { return c == &control || control.is_ancestor_of(*c); };
+  if (_hovered != nullptr && inside(_hovered)) _hovered = nullptr;
+  if (_capture != nullptr && inside(_capture)) _capture = nullptr;
+  if (_focus != nullptr && inside(_focus)) {
+    Control* old = _focus;
+    _focus = nullptr;
+    old->focus_changed(false);
+  }
+  _free_queue.erase(std::remove_if(_free_queue.begin(), _free_queue.end(), inside),
+                    _free_queue.end());
+}
+
+void Root::enqueue_free(Control& control) {
+  _free_queue.push_back(&control);
+}
+
+// ---- frame
+
+void Root::process_frame(double dt) {
+  ++_frames;
+  std::vector<std::pair<Control*, core::LifeToken>> all;
+  std::vector<Control*> stack{this};
+  while (!stack.empty()) {
+    Control* c = stack.back();
+    stack.pop_back();
+    all.emplace_back(c, c->life());
+    for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) {
+      stack.push_back(it->get());
+    }
+  }
+  for (auto& [control, token] : all) {
+    if (!token.expired()) control->process(dt);
+  }
+}
+
+void Root::free_queued() {
+  // Freeing one control may mark others; keep going until the queue stays empty.
+  while (!_free_queue.empty()) {
+    Control* c = _free_queue.front();
+    _free_queue.erase(_free_queue.begin());
+    if (Control* holder = c->parent()) holder->remove_child(*c);
+  }
+}
+
+void Root::render(Canvas& canvas, float pixels_per_unit) {
+  update_layout();
+  const Transform2D window = Transform2D::scaling({pixels_per_unit, pixels_per_unit});
+  for (const Item& item : draw_list()) {
+    canvas.set_transform(window * item.transform);
+    canvas.set_opacity(item.opacity);
+    if (item.clip) {
+      canvas.set_clip(
+          Rect2(item.clip->position * pixels_per_unit, item.clip->size * pixels_per_unit));
+    } else {
+      canvas.set_clip(std::nullopt);
+    }
+    if (item.opacity <= 0.0f) continue;
+    if (item.overlay) {
+      item.control->draw_overlay(canvas);
+      continue;
+    }
+    item.control->draw(canvas);
+    if (item.control->on_draw) item.control->on_draw(canvas);
+  }
+  canvas.set_clip(std::nullopt);
+}
+
+}  // namespace drovik::gui
