@@ -131,17 +131,21 @@ def cherry_tree(c, top=True):
         blossom(c, x, y, r, light, centre)
 
 
-def wisteria(c, count=4):
+def wisteria(c, long=False):
+    """Wisteria racemes hanging from a leafy bough; `long` lets them fall most of the card."""
     stem, purple, light = (56, 44, 60), (132, 84, 190), (196, 158, 236)
     c.fill((70, 120, 60), [("ellipse", 30, GY0 + 2, 30, 6)])
-    xs = [10, 22, 36, 48][:count]
-    for i, x in enumerate(xs):
-        length = 34 + (i % 2) * 10
+    for i, x in enumerate((10, 22, 36, 48)):
+        length = (58 + (i % 2) * 16) if long else (34 + (i % 2) * 10)
         c.plain(stem, [("line", [(x, GY0 + 4), (x + 1, GY0 + length)], 1)])
-        for j in range(7):
-            y = GY0 + 8 + j * (length - 8) / 7
-            r = 4.2 - j * 0.45
-            c.fill(purple if j % 2 == 0 else light, [("circle", x + (j % 2) * 1.2 - 0.6, y, r)])
+        beads = 10 if long else 7
+        for j in range(beads):
+            y = GY0 + 8 + j * (length - 8) / beads
+            r = 4.4 - j * (3.0 / beads)
+            bx = x + (j % 2) * 1.2 - 0.6
+            c.fill(purple if j % 2 == 0 else light, [("circle", bx, y, r)])
+            if c.hi and r > 2:
+                c.dot(bx - r * 0.35, y - r * 0.35, (236, 220, 250))
 
 
 def iris_leaves(c, flowers=True):
@@ -341,7 +345,7 @@ def month_3(c, slot):
 
 
 def month_4(c, slot):
-    wisteria(c)
+    wisteria(c, long=slot >= 2)
     if slot == 0:  # cuckoo in flight under a crescent moon
         c.fill((250, 222, 100), [("circle", 44, 58, 8)])
         c.plain(GROUND, [("circle", 48, 55, 7)])

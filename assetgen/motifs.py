@@ -49,6 +49,9 @@ def ribbon(c, colour, x, y, length=50, width=10, tilt=0.12):
     bot_l, bot_r = (x + dx, y + length), (x + width + dx, y + length)
     notch = (x + dx + width / 2, y + length - 5)
     c.fill(colour, [("poly", [top_l, top_r, bot_r, notch, bot_l])])
+    if c.hi:  # a sheen down the ribbon's left edge
+        sheen = tuple(min(255, v + 60) for v in colour[:3])
+        c.plain(sheen, [("pline", [(x + 1.5, y + 5), (x + 1.5 + dx * 0.85, y + length - 8)])])
     # A knot band across the top, as a ribbon tied to a branch.
     c.fill(colour, [("poly", [(x - 2, y), (x + width + 2, y), (x + width + 2 + dx * 0.08, y + 4),
                               (x - 2 + dx * 0.08, y + 4)])])
