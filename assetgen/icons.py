@@ -18,14 +18,32 @@ GOLD_DK = (172, 112, 28)
 PINK = (244, 150, 170)
 
 
-def coin():
-    c = Canvas(12, 12, 1)
-    c.fill(GOLD_DK, [("circle", 6, 6, 6)])
-    c.fill(GOLD, [("circle", 6, 5.5, 4.5)], outline=None)
-    c.plain(GOLD_LT, [("rect", 3, 3, 5, 4), ("rect", 3, 4, 4, 6)])
-    c.plain(GOLD_DK, [("rect", 5, 3, 7, 9)])
-    c.plain(GOLD_LT, [("rect", 6, 4, 7, 8)])
+def from_rows(rows, palette):
+    """A sprite from a hand-placed pixel map; '.' is transparent."""
+    c = Canvas(len(rows[0]), len(rows), 1)
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch != ".":
+                c.px[y, x] = tuple(palette[ch]) + (255,)
     return c
+
+
+def coin():
+    # Drawn pixel by pixel: a round coin needs a hand-placed outline at 12 pixels.
+    return from_rows([
+        "....####....",
+        "..##YYYY##..",
+        ".#YLLYYYYY#.",
+        ".#YLYYDYYD#.",
+        "#YLYYDLYYYD#",
+        "#YLYYDLYYYD#",
+        "#YYYYDLYYYD#",
+        "#YYYYDLYYYD#",
+        ".#YYYDDYYD#.",
+        ".#YYYYYYDD#.",
+        "..##DDDD##..",
+        "....####....",
+    ], {"#": INK[:3], "Y": GOLD, "L": GOLD_LT, "D": GOLD_DK})
 
 
 def chest():
