@@ -3,62 +3,69 @@ over the art at a glance. Written to a build folder, never to the repository."""
 
 import glob
 import os
+import re
 import sys
 
 from PIL import Image, ImageDraw
 
 BG = (26, 20, 64, 255)
 LABEL = (200, 196, 220, 255)
+GAP = 6
+LABEL_H = 10
+PER_ROW = 13  # thirteen columns: a month's four cards fill a column pair of rows
+
+
+def _numbered(folder, prefix):
+    pattern = re.compile(r"^%s(\d+)\.png$" % prefix)
+    found = [(int(m.group(1)), p) for p in glob.glob(os.path.join(folder, "*.png"))
+             if (m := pattern.match(os.path.basename(p)))]
+    return [p for _, p in sorted(found)]
+
+
+def _icon_order(path):
+    name = os.path.splitext(os.path.basename(path))[0]
+    groups = ["coin", "chest", "lock", "bot"]
+    if name in groups:
+        return (0, groups.index(name))
+    if name.startswith("avatar_"):
+        return (1, int(name[7:]))
+    return (2, name)
 
 
 def main(assets_dir, out_path, zoom=2):
-    cards_dir = os.path.join(assets_dir, "cards")
-    normal = sorted(glob.glob(os.path.join(cards_dir, "c*.png")))
-    high = sorted(glob.glob(os.path.join(cards_dir, "h*.png")))
-    icons = sorted(glob.glob(os.path.join(assets_dir, "ui", "*.png")))
-    per_row = 13  # a month per column, thirteen columns with the bonus
-    gap = 6
-    cell_n = (60 * zoom + gap, 96 * zoom + gap + 10)
-    cell_h = (120 + gap, 192 + gap + 10)
-    rows_n = (len(normal) + 1 + per_row - 1) // per_row
-    rows_h = (len(high) + 1 + per_row - 1) // per_row
-    width = max(per_row * cell_n[0], per_row * cell_h[0]) + gap
-    icon_row = 60 * zoom // 2 + 16
-    height = gap + rows_n * cell_n[1] + gap + rows_h * cell_h[1] + gap + icon_row * 2 + gap
+    cards = os.path.join(assets_dir, "cards")
+    normal = _numbered(cards, "c") + [os.path.join(cards, "back.png")]
+    high = _numbered(cards, "h") + [os.path.join(cards, "hback.png")]
+    icons = sorted(glob.glob(os.path.join(assets_dir, "ui", "*.png")), key=_icon_order)
+
+    cell_n = (60 * zoom + GAP, 96 * zoom + GAP + LABEL_H)
+    cell_h = (120 + GAP, 192 + GAP + LABEL_H)
+    rows_n = (len(normal) + PER_ROW - 1) // PER_ROW
+    rows_h = (len(high) + PER_ROW - 1) // PER_ROW
+    width = PER_ROW * max(cell_n[0], cell_h[0]) + GAP
+    icon_cell = 64 + GAP
+    icons_per_row = (width - GAP) // icon_cell
+    icon_rows = (len(icons) + icons_per_row - 1) // icons_per_row
+    top_h = GAP + rows_n * cell_n[1] + GAP
+    top_i = top_h + rows_h * cell_h[1] + GAP
+    height = top_i + icon_rows * (icon_cell + LABEL_H) + GAP
     sheet = Image.new("RGBA", (width, height), BG)
-
-    def place(paths, cell, top, z):
-        for i, p in enumerate(paths):
-            img = Image.open(p).convert("RGBA")
-            img = img.resize((img.width * z, img.height * z), Image.NEAREST)
-            x = gap + (i % per_row) * cell[0]
-            y = top + (i // per_row) * cell[1]
-            sheet.alpha_composite(img, (x, y + 10))
-            labels.append((x, y + 1, os.path.splitext(os.path.basename(p))[0]))
-
-    labels = []
-    back_n = [p for p in normal if os.path.basename(p) == "back.png"]
-    faces_n = [p for p in normal if p not in back_n]
-    place(faces_n + back_n, cell_n, gap, zoom)
-    top_h = gap + rows_n * cell_n[1] + gap
-    back_h = [p for p in high if os.path.basename(p) == "hback.png"]
-    faces_h = [p for p in high if p not in back_h]
-    place(faces_h + back_h, cell_h, top_h, 1)
-    top_i = top_h + rows_h * cell_h[1] + gap
-    x = gap
-    y = top_i
-    for p in icons:
-        img = Image.open(p).convert("RGBA")
-        z = max(1, 48 // max(img.width, 1))
-        img = img.resize((img.width * z, img.height * z), Image.NEAREST)
-        if x + img.width + gap > width:
-            x, y = gap, y + icon_row
-        sheet.alpha_composite(img, (x, y + 10))
-        labels.append((x, y + 1, os.path.splitext(os.path.basename(p))[0]))
-        x += max(img.width, 64) + gap
     draw = ImageDraw.Draw(sheet)
-    for lx, ly, text in labels:
-        draw.text((lx, ly - 2), text, fill=LABEL)
+
+    def put(path, x, y, z):
+        img = Image.open(path).convert("RGBA")
+        img = img.resize((img.width * z, img.height * z), Image.NEAREST)
+        sheet.alpha_composite(img, (x, y + LABEL_H))
+        draw.text((x, y - 1), os.path.splitext(os.path.basename(path))[0], fill=LABEL)
+
+    for i, p in enumerate(normal):
+        put(p, GAP + (i % PER_ROW) * cell_n[0], GAP + (i // PER_ROW) * cell_n[1], zoom)
+    for i, p in enumerate(high):
+        put(p, GAP + (i % PER_ROW) * cell_h[0], top_h + (i // PER_ROW) * cell_h[1], 1)
+    for i, p in enumerate(icons):
+        w = Image.open(p).width
+        put(p, GAP + (i % icons_per_row) * icon_cell, top_i + (i // icons_per_row) * (icon_cell + LABEL_H),
+            max(1, 64 // w) if w <= 32 else 1)
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)
     sheet.save(out_path)
 
