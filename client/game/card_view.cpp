@@ -105,7 +105,6 @@ void CardView::draw(gui::Canvas& canvas) {
       canvas.draw_string(*font, {w - b + 3, 4}, badge, 8, UiTheme::WHITE);
     }
   }
-  if (on_draw) on_draw(canvas);
 }
 
 }  // namespace drovik

@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 
 #include "client/services/net.hpp"
@@ -21,6 +22,13 @@ ApiResult result_of(const net::HttpResponse& response) {
     if (auto parsed = json::parse_object(response.body)) result.data = std::move(*parsed);
   }
   return result;
+}
+
+boost::json::value account_body(const std::string& name, int avatar) {
+  boost::json::object body;
+  body["name"] = name;
+  body["avatar"] = avatar;
+  return body;
 }
 
 }  // namespace
@@ -71,11 +79,15 @@ anim::Task<ApiResult> Net::call_api(std::string method, std::string path,
   }
   if (payload) request.body = json::write(*payload);
 
+  // GCC 12 mishandles temporaries inside a co_await expression, so the awaited pieces are
+  // named locals throughout this service.
   NetTransport* transport = _transport.get();
-  net::HttpResponse response = co_await anim::from_callback<net::HttpResponse>(
-      [transport, request = std::move(request)](std::function<void(net::HttpResponse)> done) {
-        transport->request(request, std::move(done));
+  auto shared = std::make_shared<net::HttpRequest>(std::move(request));
+  auto reply = anim::from_callback<net::HttpResponse>(
+      [transport, shared](std::function<void(net::HttpResponse)> done) {
+        transport->request(*shared, std::move(done));
       });
+  net::HttpResponse response = co_await reply;
   co_return result_of(response);
 }
 
@@ -93,8 +105,8 @@ void Net::_store_account(const boost::json::object& reply) {
 }
 
 anim::Task<ApiResult> Net::create_account(std::string name, int avatar) {
-  boost::json::object body{{"name", name}, {"avatar", avatar}};
-  ApiResult result = co_await call_api("POST", "/api/player", boost::json::value(body), false);
+  auto call = call_api("POST", "/api/player", account_body(name, avatar), false);
+  ApiResult result = co_await call;
   if (result.ok && result.data.contains("id")) {
     _store_account(result.data);
     store().data["name"] = name;
@@ -104,32 +116,31 @@ anim::Task<ApiResult> Net::create_account(std::string name, int avatar) {
 }
 
 anim::Task<ApiResult> Net::refresh() {
-  ApiResult result = co_await call_api("GET", "/api/me");
+  auto call = call_api("GET", "/api/me");
+  ApiResult result = co_await call;
   if (result.ok) store().set_me(result.data);
   co_return result;
 }
 
 anim::Task<ApiResult> Net::post(std::string path, boost::json::value payload) {
-  co_return co_await call_api("POST", std::move(path), std::move(payload));
+  return call_api("POST", std::move(path), std::move(payload));
 }
 
-anim::Task<ApiResult> Net::rooms() {
-  co_return co_await call_api("GET", "/api/rooms", {}, false);
-}
+anim::Task<ApiResult> Net::rooms() { return call_api("GET", "/api/rooms", std::nullopt, false); }
 
 anim::Task<ApiResult> Net::leaderboard(std::string board) {
-  co_return co_await call_api("GET", "/api/leaderboard?board=" + board);
+  return call_api("GET", "/api/leaderboard?board=" + board);
 }
 
 anim::Task<ApiResult> Net::rename(std::string name, int avatar) {
-  boost::json::object body{{"name", name}, {"avatar", avatar}};
-  co_return co_await call_api("PATCH", "/api/player", boost::json::value(body));
+  return call_api("PATCH", "/api/player", account_body(name, avatar));
 }
 
 anim::Task<ApiResult> Net::claim_transfer(std::string code) {
-  boost::json::object body{{"code", code}};
-  ApiResult result =
-      co_await call_api("POST", "/api/transfer/claim", boost::json::value(body), false);
+  boost::json::object body;
+  body["code"] = code;
+  auto call = call_api("POST", "/api/transfer/claim", boost::json::value(std::move(body)), false);
+  ApiResult result = co_await call;
   if (result.ok && result.data.contains("id")) {
     _store_account(result.data);
     store().save();

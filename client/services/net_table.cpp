@@ -14,7 +14,8 @@ constexpr const char* CANT_REACH_TABLE = "Can't reach the table. Check your conn
 anim::Task<std::string> Net::join_room(std::string room) {
   boost::json::object body;
   body["room"] = room;
-  ApiResult result = co_await post("/api/match", std::move(body));
+  auto match = post("/api/match", std::move(body));
+  ApiResult result = co_await match;
   if (!result.ok) co_return error_text(result);
   const boost::json::value* table = result.data.if_contains("table");
   const std::string table_id = table ? json_as_text(*table) : "";
@@ -26,7 +27,8 @@ anim::Task<std::string> Net::join_room(std::string room) {
   _reconnecting = false;
   _table = table_id;
   _want_table = true;
-  const bool connected = co_await _connect_detached();
+  auto attempt = _connect_detached();
+  const bool connected = co_await attempt;
   if (!connected) {
     if (generation == _generation) _want_table = false;
     co_return std::string(CANT_REACH_TABLE);
@@ -113,13 +115,16 @@ anim::Task<bool> Net::_connect_detached() {
   // The attempt runs as the service's own task, so a caller that goes away mid-way (its screen
   // freed) never leaves the link half-opened.
   const core::LifeToken owner = _life.token();
-  co_return co_await anim::from_callback<bool>([this, owner](std::function<void(bool)> done) {
+  auto finished = anim::from_callback<bool>([this, owner](std::function<void(bool)> done) {
     anim::spawn(owner, _report(std::move(done)));
   });
+  const bool connected = co_await finished;
+  co_return connected;
 }
 
 anim::Task<void> Net::_report(std::function<void(bool)> done) {
-  const bool connected = co_await _connect();
+  auto attempt = _connect();
+  const bool connected = co_await attempt;
   done(connected);
 }
 
@@ -134,7 +139,8 @@ anim::Task<void> Net::_reconnect(std::uint64_t generation) {
     // A newer join owns the link now; its own screen must not hear "lost" from this run.
     if (generation != _generation) co_return;
     if (!_want_table) break;
-    if (co_await _connect()) {
+    auto connect = _connect();
+    if (co_await connect) {
       _reconnecting = false;
       co_return;
     }

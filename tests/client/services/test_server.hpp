@@ -17,6 +17,10 @@ struct SeenRequest {
   std::string body;
 
   bool has_header(const std::string& name) const { return headers.count(name) > 0; }
+  std::string header(const std::string& name) const {
+    auto found = headers.find(name);
+    return found == headers.end() ? std::string() : found->second;
+  }
 };
 
 struct CannedReply {
