@@ -1,0 +1,107 @@
+#include "client/main.hpp"
+
+#include <map>
+#include <utility>
+
+#include "client/services/cards.hpp"
+#include "client/services/layout.hpp"
+#include "client/services/net.hpp"
+#include "client/services/service_slot.hpp"
+#include "client/services/sfx.hpp"
+#include "client/services/store.hpp"
+#include "client/services/ui_theme.hpp"
+#include "client/ui/screen.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/args.hpp"
+
+namespace drovik {
+namespace {
+
+constexpr const char* FALLBACK_SCREEN = "home";
+
+// Function-local so registrations from other files' static initialisers find it ready.
+std::map<std::string, ScreenFactory>& screen_table() {
+  static std::map<std::string, ScreenFactory> table;
+  return table;
+}
+
+std::map<std::string, DriverFactory>& driver_table() {
+  static std::map<std::string, DriverFactory> table;
+  return table;
+}
+
+}  // namespace
+
+bool register_screen(const std::string& name, ScreenFactory factory) {
+  screen_table()[name] = std::move(factory);
+  return true;
+}
+
+bool has_screen(const std::string& name) {
+  return screen_table().count(name) > 0;
+}
+
+bool register_driver(const std::string& option, DriverFactory factory) {
+  driver_table()[option] = std::move(factory);
+  return true;
+}
+
+void start_services(const ServiceOptions& options) {
+  ServiceSlot<Cards>::install(std::make_unique<Cards>());
+  ServiceSlot<Layout>::install(std::make_unique<Layout>());
+  ServiceSlot<Net>::install(std::make_unique<Net>());
+  ServiceSlot<Sfx>::install(
+      std::make_unique<Sfx>(options.sound ? *options.sound : device_sfx_backend()));
+  ServiceSlot<Store>::install(std::make_unique<Store>(sfx()));
+  auto theme = std::make_unique<UiTheme>();
+  theme->install();
+  ServiceSlot<UiTheme>::install(std::move(theme));
+}
+
+void stop_services() {
+  ServiceSlot<UiTheme>::release();
+  ServiceSlot<Store>::release();
+  ServiceSlot<Sfx>::release();
+  ServiceSlot<Net>::release();
+  ServiceSlot<Layout>::release();
+  ServiceSlot<Cards>::release();
+}
+
+Main::Main() {
+  set_mouse_filter(gui::MouseFilter::IGNORE);
+}
+
+Main::~Main() = default;
+
+void Main::start() {
+  if (app::App* running = app::App::current()) running->set_clear_color(UiTheme::BG);
+  // Self-play wins when both modes are asked for; neither opens a screen by itself.
+  for (const char* mode : {AUTOTEST, SCROLLTEST}) {
+    if (!core::has_arg(mode)) continue;
+    auto found = driver_table().find(mode);
+    if (found != driver_table().end()) _driver = add_child(found->second(*this));
+    return;
+  }
+  go_to(ServiceSlot<Net>::get().has_account() ? "home" : "onboard");
+}
+
+void Main::go_to(const std::string& name, boost::json::object args) {
+  auto found = screen_table().find(name);
+  if (found == screen_table().end()) found = screen_table().find(FALLBACK_SCREEN);
+  if (found == screen_table().end()) return;  // no screens linked in: nothing to show
+  present(found->second(), std::move(args));
+}
+
+Screen* Main::present(std::unique_ptr<Screen> screen, boost::json::object args) {
+  if (_current) {
+    _current->queue_free();
+    _current = nullptr;
+  }
+  screen->main = this;
+  screen->args = std::move(args);
+  _current = add_child(std::move(screen));
+  _current->enter();
+  return _current;
+}
+
+}  // namespace drovik

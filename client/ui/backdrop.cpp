@@ -1,0 +1,76 @@
+#include "client/ui/backdrop.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "client/services/ui_theme.hpp"
+#include "platform/core/random.hpp"
+#include "platform/gui/canvas.hpp"
+
+namespace drovik {
+namespace {
+
+const gui::Color SKY_TOP = gui::Color::hex("#1a1440");
+const gui::Color SKY_BOTTOM = gui::Color::hex("#3b2a6e");
+const gui::Color FAR_HILLS = gui::Color::hex("#2a1f55");
+const gui::Color NEAR_HILLS = gui::Color::hex("#1c1538");
+constexpr gui::Color STAR{1.0f, 1.0f, 0.9f, 1.0f};
+
+// Hills are designed for a 640-unit canvas and keep their distance from its bottom.
+float hill_base(float h) {
+  return h - 640.0f;
+}
+
+void fill_hills(gui::Canvas& canvas, float w, float h, float step, float (*height)(float, float),
+                gui::Color color) {
+  std::vector<gui::Vec2> points{{0.0f, h}};
+  for (float x = 0.0f; x <= w; x += step) points.emplace_back(x, height(x, h));
+  points.emplace_back(w, h);
+  canvas.draw_polygon(points, color);
+}
+
+}  // namespace
+
+Backdrop::Backdrop() {
+  set_mouse_filter(gui::MouseFilter::IGNORE);
+  core::SeededRandom random(STAR_SEED);
+  for (Star& star : _stars) {
+    star.x = static_cast<float>(random.next_int(0, 359));
+    star.y = static_cast<float>(random.next_int(40, 420));
+    star.phase = random.next_float() * 2.0 * std::numbers::pi;
+  }
+}
+
+float Backdrop::far_hill_y(float x, float h) {
+  const double wave = 18.0 * std::sin(0.02 * x + 1.0) + 6.0 * std::sin(0.07 * x);
+  return hill_base(h) + 470.0f + static_cast<float>(std::round(wave));
+}
+
+float Backdrop::near_hill_y(float x, float h) {
+  const double wave = 14.0 * std::sin(0.03 * x + 3.0) + 4.0 * std::sin(0.11 * x);
+  return hill_base(h) + 520.0f + static_cast<float>(std::round(wave));
+}
+
+void Backdrop::process(double dt) {
+  gui::Control::process(dt);
+  _t += dt;
+}
+
+void Backdrop::draw(gui::Canvas& canvas) {
+  const float w = 360.0f;
+  const float h = size().y;
+  const float band = h / SKY_BANDS;
+  for (int i = 0; i < SKY_BANDS; ++i) {
+    const gui::Color color = UiTheme::blend(SKY_TOP, SKY_BOTTOM, i / 15.0f);
+    canvas.draw_rect({0.0f, i * band, w, band + 1.0f}, color);
+  }
+  for (const Star& star : _stars) {
+    const double glow = 0.4 + 0.6 * std::abs(std::sin(1.5 * _t + star.phase));
+    canvas.draw_rect({star.x, star.y, 2.0f, 2.0f}, STAR.with_alpha(static_cast<float>(glow)));
+  }
+  fill_hills(canvas, w, h, 12.0f, &Backdrop::far_hill_y, FAR_HILLS);
+  fill_hills(canvas, w, h, 8.0f, &Backdrop::near_hill_y, NEAR_HILLS);
+}
+
+}  // namespace drovik
