@@ -77,6 +77,19 @@ int rounds_to_play() {
   return ::testing::AssertionSuccess();
 }
 
+// The move is one the legal list offers; a play may add a shake only where the entry allows it.
+::testing::AssertionResult offered(const std::vector<Action>& legal, const Action& a) {
+  for (const Action& l : legal) {
+    if (l.t != a.t || l.card != a.card || l.month != a.month || l.can_shake != a.can_shake)
+      continue;
+    if (a.shake && !l.can_shake)
+      return ::testing::AssertionFailure() << "a shake on a card that cannot be shaken";
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "a move outside the legal list: " << boost::json::serialize(action_json(a));
+}
+
 ::testing::AssertionResult settled(const Round& r) {
   if (!r.result) return ::testing::AssertionFailure() << "finished round without result";
   const auto& res = *r.result;
@@ -117,7 +130,7 @@ void soak(int seats) {
       const SeatView v = seat_view(r, r.turn);
       ASSERT_FALSE(v.legal.empty()) << "round " << i << ": seat at turn has no move";
       const Action a = bots[static_cast<std::size_t>(r.turn)].choose(v);
-      ASSERT_NE(std::find(v.legal.begin(), v.legal.end(), a), v.legal.end());
+      ASSERT_TRUE(offered(v.legal, a)) << "round " << i << " move " << moves;
       const auto res = apply(r, r.turn, a);
       ASSERT_TRUE(res.ok()) << "round " << i << ": " << res.error;
       ASSERT_TRUE(cards_once(r)) << "round " << i << " move " << moves;
