@@ -6,26 +6,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "server/app/cards_path.hpp"
 #include "server/app/options.hpp"
 #include "server/lobby/log.hpp"
 
 using namespace drovik::server;
 
-namespace {
-
-std::string default_cards_file() {
-  if (const char* res = std::getenv("DROVIK_RESOURCES"); res && *res) {
-    return (std::filesystem::path(res) / "data" / "cards.json").string();
-  }
-  return DROVIK_CARDS_FILE;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   ServerConfig config;
   config.db = "";
-  config.cards_file = default_cards_file();
+  config.cards_file = default_cards_file(DROVIK_CARDS_FILE);
   config.handle_signals = true;
   bool help = false;
   std::string problem =
@@ -50,6 +40,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   log_line("drovik-server: database " + config.db);
+  log_line("drovik-server: cards " + config.cards_file);
   log_line("drovik-server listening on " + config.bind + ":" + std::to_string(server->port()));
   server->run();
   log_line("drovik-server: stopped");
