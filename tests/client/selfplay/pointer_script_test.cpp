@@ -45,6 +45,12 @@ anim::Task<> drag_then_read(PointerScript& pointer, Drag drag, TouchScroll& list
   done = true;
 }
 
+test::HarnessOptions window_of(float width, float height) {
+  test::HarnessOptions options;
+  options.window = {width, height};
+  return options;
+}
+
 class PointerScriptTest : public ::testing::TestWithParam<float> {};
 
 // The drag numbers of the scroll check: 8-unit steps need two moves to start the drag (8 is not
@@ -52,7 +58,7 @@ class PointerScriptTest : public ::testing::TestWithParam<float> {};
 // at once. The same in canvas units at any window width.
 TEST_P(PointerScriptTest, DragsScrollTheListByTheStepsAfterTheThreshold) {
   const float width = GetParam();
-  test::ScreenHarness h({.window = {width, width * 16.0f / 9.0f}});
+  test::ScreenHarness h(window_of(width, width * 16.0f / 9.0f));
   const std::vector<Drag> drags = {
       {{180, 130}, 1, -8, 0, false},    {{180, 130}, 2, -8, 0, true},
       {{180, 130}, 15, -8, 104, true},  {{180, 400}, 1, -10, 0, true},
@@ -77,7 +83,7 @@ TEST_P(PointerScriptTest, DragsScrollTheListByTheStepsAfterTheThreshold) {
 INSTANTIATE_TEST_SUITE_P(WindowWidths, PointerScriptTest, ::testing::Values(360.0f, 720.0f));
 
 TEST(PointerScript, ConvertsCanvasUnitsByTheWindowWidth) {
-  test::ScreenHarness h({.window = {540, 960}});
+  test::ScreenHarness h(window_of(540, 960));
   PointerScript pointer(h.app());
   const gui::Vec2 px = pointer.to_window({180, 130});
   EXPECT_FLOAT_EQ(px.x, 270.0f);
