@@ -1,0 +1,228 @@
+// The drovik-server program itself: it stops cleanly on SIGINT and SIGTERM, abandoning an
+// unfinished round without moving coins, and a restart after a hard kill finds every committed
+// account, coin and claim.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/server/support/net_client.hpp"
+#include "tests/server/support/server_fixture.hpp"
+
+namespace json = boost::json;
+namespace fs = std::filesystem;
+using namespace drovik::server::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+int64_t num(const json::value& v) {
+  return v.to_number<int64_t>();
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One run of the server binary on a free port, its log in a file.
+class ServerProcess {
+ public:
+  ServerProcess(const fs::path& db, const fs::path& log, const char* time_scale = "0.01")
+      : _log(log) {
+    _pid = fork();
+    if (_pid == 0) {
+      FILE* out = std::freopen(log.c_str(), "w", stderr);
+      if (!out) _exit(127);
+      std::string db_arg = "--db=" + db.string();
+      std::string cards_arg = "--cards=" + cards_file();
+      std::string scale_arg = std::string("--time-scale=") + time_scale;
+      execl(DROVIK_SERVER_BIN, DROVIK_SERVER_BIN, "--port=0", db_arg.c_str(), cards_arg.c_str(),
+            scale_arg.c_str(), "--no-rate-limit", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The port is in the line "listening on ADDRESS:PORT".
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end && _port == 0) {
+      std::string text = read_text(log);
+      auto at = text.find("listening on ");
+      auto eol = at == std::string::npos ? std::string::npos : text.find('\n', at);
+      if (eol != std::string::npos) {
+        std::string line = text.substr(at, eol - at);
+        _port = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+  }
+  ~ServerProcess() {
+    if (_pid > 0 && !_reaped) {
+      kill(_pid, SIGKILL);
+      waitpid(_pid, nullptr, 0);
+    }
+  }
+
+  uint16_t port() const { return _port; }
+  std::string log() const { return read_text(_log); }
+
+  HttpResult call(const std::string& method, const std::string& target,
+                  const std::string& body = "", const std::string& who = "") const {
+    return http_call(_port, method, target, body, who);
+  }
+  std::string new_player() const {
+    auto r = call("POST", "/api/player", R"({"name":"Keeper","avatar":2})");
+    if (r.status != 200) return "";
+    return std::string(r.json["id"].as_string()) + ":" + std::string(r.json["token"].as_string());
+  }
+
+  // Sends the signal and waits for the exit; the exit status, or -1 when it had to be killed.
+  int stop_with(int signal) {
+    kill(_pid, signal);
+    auto end = std::chrono::steady_clock::now() + 10s;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(_pid, &status, WNOHANG) == _pid) {
+        _reaped = true;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+ private:
+  fs::path _log;
+  pid_t _pid = -1;
+  uint16_t _port = 0;
+  bool _reaped = false;
+};
+
+class ServerProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = fs::temp_directory_path() /
+           ("drovik-process-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+  }
+  void TearDown() override { fs::remove_all(_dir); }
+
+  fs::path db() const { return _dir / "server.db"; }
+  fs::path log(int run) const { return _dir / ("run" + std::to_string(run) + ".log"); }
+
+  fs::path _dir;
+};
+
+json::object hello_for(const std::string& who) {
+  return {{"t", "hello"},
+          {"id", who.substr(0, who.find(':'))},
+          {"token", who.substr(who.find(':') + 1)}};
+}
+
+bool has_event(const json::object& m, const char* e) {
+  auto t = m.find("t");
+  if (t == m.end() || t->value() != "update") return false;
+  for (const auto& ev : m.at("ev").as_array()) {
+    if (ev.as_object().at("e") == e) return true;
+  }
+  return false;
+}
+
+std::string table_of(const ServerProcess& s, const std::string& who, const char* room) {
+  auto match = s.call("POST", "/api/match", json::serialize(json::object{{"room", room}}), who);
+  return match.status == 200 ? std::string(match.json["table"].as_string()) : "";
+}
+
+// Connects and says hello; true once the round has been dealt. The socket stays open.
+bool sit_until_deal(WsClient& ws, const ServerProcess& s, const std::string& table,
+                    const std::string& who, bool on_auto) {
+  if (table.empty() || !ws.connect(s.port(), "/api/table/" + table)) return false;
+  ws.send(hello_for(who));
+  if (on_auto) ws.send({{"t", "auto"}, {"on", true}});
+  return ws.wait_for([](const json::object& m) { return has_event(m, "deal"); }, 10s).has_value();
+}
+
+json::object profile(const ServerProcess& s, const std::string& who) {
+  return s.call("GET", "/api/me", "", who).json["profile"].as_object();
+}
+
+}  // namespace
+
+TEST_F(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    std::string host, guest;
+    {
+      // At full time scale the two humans' round is still being played when the signal comes.
+      ServerProcess s(db(), log(signal), "1");
+      ASSERT_NE(s.port(), 0) << s.log();
+      ASSERT_EQ(s.call("GET", "/api/health").status, 200);
+      host = s.new_player();
+      guest = s.new_player();
+      ASSERT_EQ(s.call("POST", "/api/login/claim", "{}", host).status, 200);
+      std::string table = table_of(s, host, "mg-rookie");
+      ASSERT_EQ(table_of(s, guest, "mg-rookie"), table);
+      WsClient a, b;
+      ASSERT_TRUE(a.connect(s.port(), "/api/table/" + table));
+      a.send(hello_for(host));
+      ASSERT_TRUE(sit_until_deal(b, s, table, guest, false));
+      EXPECT_EQ(s.stop_with(signal), 0) << s.log();
+      EXPECT_NE(s.log().find("stopped"), std::string::npos) << s.log();
+    }
+    ServerProcess again(db(), log(100 + signal));
+    ASSERT_NE(again.port(), 0) << again.log();
+    auto me = again.call("GET", "/api/me", "", host);
+    ASSERT_EQ(me.status, 200) << me.text << "\n" << again.log();
+    EXPECT_EQ(num(profile(again, host)["coins"]), 60000) << "signal " << signal;
+    EXPECT_EQ(num(profile(again, guest)["coins"]), 50000) << "signal " << signal;
+    EXPECT_EQ(num(profile(again, host)["rounds"]), 0) << "signal " << signal;
+    again.stop_with(SIGTERM);
+  }
+}
+
+TEST_F(ServerProgram, AHardKillLosesNoCommittedAccountCoinsOrClaims) {
+  std::string who, moved, code;
+  int64_t coins_after_round = 0;
+  {
+    ServerProcess s(db(), log(1));
+    ASSERT_NE(s.port(), 0) << s.log();
+    who = s.new_player();
+    moved = s.new_player();
+    ASSERT_EQ(s.call("POST", "/api/login/claim", "{}", who).status, 200);
+    WsClient ws;
+    ASSERT_TRUE(sit_until_deal(ws, s, table_of(s, who, "dv-rookie"), who, true));
+    ASSERT_TRUE(ws.wait_for([](const json::object& m) { return has_event(m, "result"); }, 20s));
+    auto issued = s.call("POST", "/api/transfer", "{}", moved);
+    ASSERT_EQ(issued.status, 200);
+    code = std::string(issued.json["code"].as_string());
+    coins_after_round = num(profile(s, who)["coins"]);
+    EXPECT_EQ(num(profile(s, who)["rounds"]), 1);
+    EXPECT_EQ(s.stop_with(SIGKILL), 128 + SIGKILL);
+  }
+  ServerProcess s(db(), log(2));
+  ASSERT_NE(s.port(), 0) << s.log();
+  auto p = profile(s, who);
+  EXPECT_EQ(num(p["coins"]), coins_after_round);
+  EXPECT_GE(num(p["rounds"]), 1);
+  EXPECT_EQ(s.call("GET", "/api/me", "", who).json["login"].as_object()["canClaim"], false);
+  EXPECT_EQ(s.call("POST", "/api/login/claim", "{}", who).status, 409);
+  // The code issued before the kill still moves that account, once.
+  EXPECT_EQ(
+      s.call("POST", "/api/transfer/claim", json::serialize(json::object{{"code", code}})).status,
+      200);
+  EXPECT_EQ(
+      s.call("POST", "/api/transfer/claim", json::serialize(json::object{{"code", code}})).status,
+      409);
+  EXPECT_EQ(s.call("GET", "/api/me", "", moved).status, 401);
+}
