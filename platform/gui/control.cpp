@@ -92,6 +92,13 @@ void Control::queue_free() {
   // A control with neither holder nor root is owned by whoever holds its pointer.
 }
 
+bool Control::is_being_freed() const {
+  for (const Control* c = this; c != nullptr; c = c->_parent) {
+    if (c->_queued) return true;
+  }
+  return false;
+}
+
 void Control::set_size(Vec2 s) {
   _size = s;
 }

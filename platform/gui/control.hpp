@@ -70,6 +70,8 @@ class Control {
   // token expires at once, so bound listeners, tasks and tweens stop immediately.
   void queue_free();
   bool is_queued_for_deletion() const { return _queued; }
+  // Marked to be freed, itself or through one of its holders: it takes no more pointer input.
+  bool is_being_freed() const;
   core::LifeToken life() const { return _life.token(); }
 
   // ---- geometry (in the holder's coordinates)

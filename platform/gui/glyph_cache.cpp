@@ -57,6 +57,12 @@ const Glyph& GlyphCache::glyph(char32_t code_point, int size, int outline) const
   auto key = std::make_tuple(code_point, size, outline);
   auto it = _glyphs.find(key);
   if (it != _glyphs.end()) return it->second;
+  if (render_device() == nullptr) {
+    // Only the metrics can be had without a render device: keep the glyph out of the cache so
+    // that it is drawn once a device exists.
+    _measured = rasterize(code_point, size, outline);
+    return _measured;
+  }
   return _glyphs.emplace(key, rasterize(code_point, size, outline)).first->second;
 }
 

@@ -50,6 +50,7 @@ class GlyphCache : public DeviceResource {
   mutable std::map<std::pair<int, int>, TTF_Font*> _faces;
   mutable std::map<std::tuple<char32_t, int, int>, Glyph> _glyphs;
   mutable std::vector<std::unique_ptr<Texture>> _pages;
+  mutable Glyph _measured;  // the last glyph measured while no render device was set
   mutable int _shelf_x = 0, _shelf_y = 0, _shelf_h = 0;
 };
 

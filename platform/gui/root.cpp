@@ -75,7 +75,7 @@ Control* Root::control_at(Vec2 p) const {
   const std::vector<Item> items = draw_list();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     Control* c = it->control;
-    if (c == this || c->mouse_filter() == MouseFilter::IGNORE || c->is_queued_for_deletion()) {
+    if (c == this || c->mouse_filter() == MouseFilter::IGNORE || c->is_being_freed()) {
       continue;
     }
     if (it->clip && !it->clip->has_point(p)) continue;
@@ -87,6 +87,9 @@ Control* Root::control_at(Vec2 p) const {
 
 void Root::deliver(Control& target, PointerEvent& event, bool bubble) {
   for (Control* c = &target; c != nullptr && c != this; c = bubble ? c->parent() : nullptr) {
+    // What is marked to be freed (a dialog that closed itself) takes nothing more, nor does
+    // anything inside it, though it stays in the tree until the frame ends.
+    if (c->is_being_freed()) break;
     if (c->mouse_filter() == MouseFilter::IGNORE) continue;
     const core::LifeToken alive = c->life();
     const MouseFilter filter = c->mouse_filter();

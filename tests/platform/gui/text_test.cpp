@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "offscreen.hpp"
+#include "platform/gui/label.hpp"
+#include "platform/gui/root.hpp"
+
+namespace drovik::gui {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Text : public testing::OffscreenTest {};
+
+TEST_F(Text, WrapBreaksAtSpacesAndCutsWordsLongerThanALine) {
+  // Press Start 2P is monospaced: 8 pixels a character at size 8.
+  ASSERT_EQ(small->string_size("ABCDE", 8).x, 40);
+  struct Case {
+    const char* text;
+    float width;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"AAAA BBBB CC", 80, {"AAAA BBBB", "CC"}},
+      {"AAAA BBBB CC", 72, {"AAAA BBBB", "CC"}},
+      {"AAAA BBBB CC", 71, {"AAAA", "BBBB CC"}},
+      {"ABCDEFGH", 24, {"ABC", "DEF", "GH"}},
+      {"AB  CD", 16, {"AB", "CD"}},
+      {"ONE\nTWO THREE", 64, {"ONE", "TWO", "THREE"}},
+      {"ONE\n\nTWO", 64, {"ONE", "", "TWO"}},
+      {"NO WRAP AT ALL", 0, {"NO WRAP AT ALL"}},
+      {"", 64, {""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrap_text(*small, c.text, 8, c.width), c.expected) << c.text << " in " << c.width;
+  }
+}
+
+TEST_F(Text, LabelSizeFollowsItsLinesUnlessClipped) {
+  auto* label = root().make<Label>("AAAA BBBB CC");
+  label->set_font(small);
+  label->set_font_size(8);
+  const float line = small->line_height(8);
+  EXPECT_EQ(label->minimum_size(), Vec2(96, line));
+  label->set_autowrap(true);
+  label->set_size({40, 0});
+  EXPECT_EQ(label->lines(), (Lines{"AAAA", "BBBB", "CC"}));
+  EXPECT_EQ(label->minimum_size(), Vec2(0, 3 * line));
+  root().update_layout();
+  EXPECT_EQ(label->size(), Vec2(40, 3 * line)) << "grows down to its lines";
+  label->set_autowrap(false);
+  label->set_clip_text(true);
+  EXPECT_EQ(label->minimum_size(), Vec2(0, 0));
+}
+
+TEST_F(Text, AlignmentPlacesTheLineInsideTheWidth) {
+  std::vector<int> starts;
+  for (HAlign align : {HAlign::LEFT, HAlign::CENTER, HAlign::RIGHT}) {
+    auto* label = root().make<Label>("AB");
+    label->set_font(small);
+    label->set_font_size(8);
+    label->set_color(WHITE);
+    label->set_rect({100, 10, 100, 10});
+    label->set_horizontal_alignment(align);
+    const testing::Frame f = draw();
+    int first = -1;
+    for (int x = 90; x < 210 && first < 0; ++x) {
+      if (f.count({static_cast<float>(x), 0, 1, 30}, {255, 255, 255}) > 0) first = x;
+    }
+    starts.push_back(first);
+    label->queue_free();
+    root().free_queued();
+  }
+  // 16 units of text in 100: centred 42 in (whole units), right-aligned 84 in.
+  ASSERT_GE(starts[0], 100);
+  EXPECT_EQ(starts[1] - starts[0], 42);
+  EXPECT_EQ(starts[2] - starts[0], 84);
+}
+
+TEST_F(Text, MissingCharactersComeFromTheFallbackChainThenTheSystem) {
+  const char32_t STAR = U'\u2605';   // in Press Start 2P, not in Pixelify Sans
+  const char32_t SMILE = U'\u263a';  // in neither
+  ASSERT_FALSE(body->has_glyph(STAR));
+  ASSERT_TRUE(small->has_glyph(STAR));
+  EXPECT_EQ(body->face_for(U'A'), body.get());
+  body->set_allow_system_fallback(false);
+  EXPECT_EQ(body->face_for(STAR), nullptr);
+  body->add_fallback(small);
+  EXPECT_EQ(body->face_for(STAR), small.get());
+  EXPECT_EQ(body->face_for(SMILE), nullptr) << "system fonts forbidden";
+  EXPECT_EQ(body->string_size("\u263a", 16).x, 0) << "a character nobody draws takes no room";
+  body->set_allow_system_fallback(true);
+  const FontPtr system = system_fallback_font();
+  if (system && system->has_glyph(SMILE)) {
+    EXPECT_EQ(body->face_for(SMILE), system.get());
+  }
+}
+
+TEST_F(Text, FilesThatAreNoFontsLoadAsNothing) {
+  EXPECT_EQ(Font::load("/no/such/font.ttf"), nullptr);
+  EXPECT_EQ(Font::load_resource("assets/ui/coin.png"), nullptr);
+}
+
+TEST(TextWithoutDevice, MeasuringBeforeTheWindowExistsDoesNotSpoilLaterDrawing) {
+  // Metrics asked for before any renderer exists, then the same font drawn in an app.
+  const FontPtr font = Font::load_resource("assets/fonts/PressStart2P-Regular.ttf");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->string_size("HI", 8).x, 16);
+  std::string error;
+  auto app = testing::make_offscreen_app(&error);
+  ASSERT_TRUE(app) << error;
+  auto* label = app->root().make<Label>("HI");
+  label->set_font(font);
+  label->set_font_size(8);
+  label->set_color(WHITE);
+  EXPECT_GT(testing::draw_frame(*app).count({0, 0, 40, 20}, {255, 255, 255}), 0);
+}
+
+}  // namespace
+}  // namespace drovik::gui
