@@ -113,6 +113,44 @@ TEST(Paths, UnsetResourceFolderFallsBackToTheBuiltInOne) {
   EXPECT_TRUE(resource_exists("data/cards.json"));
 }
 
+// Runs a copy of the probe program placed at `exe` (DROVIK_RESOURCES unset unless `resources`
+// is given) and returns the folder it found.
+std::string probe_from(const fs::path& exe, const std::optional<std::string>& resources = {}) {
+  std::error_code error;
+  fs::create_directories(exe.parent_path(), error);
+  fs::copy_file(RESOURCE_PROBE, exe, fs::copy_options::overwrite_existing, error);
+  if (error) return "cannot copy the probe: " + error.message();
+  ScopedEnv variable("DROVIK_RESOURCES", resources);
+  FILE* pipe = popen(exe.string().c_str(), "r");
+  if (pipe == nullptr) return "cannot run the probe";
+  std::string out;
+  char buffer[512];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST(Paths, ResourcesAreFoundFromTheBuildFolderAndFromAnInstalledLayout) {
+  TempDir dir;
+  const fs::path root = dir.path();
+  // Installed: <prefix>/bin/program with <prefix>/share/drovik/data/cards.json.
+  fs::create_directories(root / "usr" / "share" / "drovik" / "data");
+  std::ofstream(root / "usr" / "share" / "drovik" / "data" / "cards.json") << "[]";
+  EXPECT_EQ(fs::path(probe_from(root / "usr" / "bin" / "drovik")),
+            fs::canonical(root / "usr" / "share" / "drovik"));
+  // A share folder without the card catalogue is someone else's.
+  fs::create_directories(root / "other" / "share" / "drovik");
+  fs::create_directories(root / "other" / "bin" / "resources");
+  EXPECT_EQ(fs::path(probe_from(root / "other" / "bin" / "drovik")),
+            root / "other" / "bin" / "resources");
+  // The variable wins over any layout.
+  EXPECT_EQ(probe_from(root / "usr" / "bin" / "drovik", "/somewhere/else"), "/somewhere/else");
+  // In the build folder, beside neither layout: the source tree's resources.
+  const std::string built = probe_from(root / "build" / "drovik");
+  EXPECT_TRUE(fs::is_regular_file(fs::path(built) / "data" / "cards.json")) << built;
+  EXPECT_TRUE(fs::is_directory(fs::path(built) / "assets" / "fonts")) << built;
+}
+
 TEST(Paths, UserDataFolderFollowsTheEnvironmentAndIsCreated) {
   TempDir dir;
   const std::string custom = (fs::path(dir.path()) / "custom" / "deeper").string();
