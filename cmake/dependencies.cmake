@@ -6,6 +6,9 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG) # Debian's version file is broken: ask for no version
 find_package(OpenAL REQUIRED)
 find_package(Boost 1.81 REQUIRED COMPONENTS json)
+# One Asio/Beast configuration for every target: a program that links two pieces built with
+# different settings would hold two layouts of the same inline classes.
+add_compile_definitions(BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(SQLite3 REQUIRED)

@@ -1,7 +1,7 @@
 #include "tests/client/services/test_server.hpp"
 
 #include <boost/asio.hpp>
-#include <boost/asio/experimental/as_tuple.hpp>
+#include <boost/asio/as_tuple.hpp>
 #include <boost/beast.hpp>
 #include <deque>
 #include <future>
@@ -16,7 +16,7 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
-constexpr auto NO_THROW = asio::experimental::as_tuple(asio::use_awaitable);
+constexpr auto NO_THROW = asio::as_tuple(asio::use_awaitable);
 
 struct WsConn {
   explicit WsConn(beast::tcp_stream stream) : ws(std::move(stream)) {}
