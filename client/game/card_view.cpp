@@ -88,7 +88,7 @@ void CardView::draw(gui::Canvas& canvas) {
     const float offset = 2.0f * static_cast<float>(std::max(scale_px * 0.5, 1.0));
     canvas.draw_rect({offset, offset, w, h}, SHADOW);
   }
-  if (auto image = cards().texture(id, scale_px >= HIGH_RES_SCALE)) {
+  if (auto image = cards().texture(id, uses_high_res())) {
     canvas.draw_texture_rect(*image, {0, 0, w, h});
   }
   if (dimmed) canvas.draw_rect({0, 0, w, h}, VEIL);

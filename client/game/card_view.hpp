@@ -34,6 +34,8 @@ class CardView : public gui::Control {
   // Raised with the view when a tap completes on it.
   core::Signal<CardView&> tapped;
 
+  // The high-resolution image is drawn from scale 1.4 up.
+  bool uses_high_res() const { return scale_px >= HIGH_RES_SCALE; }
   // The badge tag's width for a text: 8 units a character and 6 more.
   static float badge_width(const std::string& text);
   // The pulse clock, seconds of glowing or picked frames.

@@ -4,16 +4,14 @@
 //   table_screen.cpp     the frame, the join, the server's messages, leaving, the update pipeline
 //   table_geometry.cpp   the screen's seat geometry over TableGeometry (table_geometry.hpp)
 //   table_render.cpp     the redraw from the snapshot, the turn timer and the waiting countdown
-//   table_actions.cpp    actions and prompts (tableB)
-//   table_animations.cpp event animations (tableB)
-//   result_panel.cpp     the round result panel (tableB)
-//
-// Until a tableB file defines its members, table_b_pending.cpp holds minimal bodies so the client
-// links; whoever defines a member in its own file removes that body from table_b_pending.cpp in
-// the same edit (and the file once it is empty).
+//   table_actions.cpp    actions and prompts
+//   table_animations.cpp event animations
+//   result_panel.cpp     the round result panel
 
+#include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "client/services/ui_theme.hpp"
 #include "client/ui/screen.hpp"
 #include "platform/anim/task.hpp"
+#include "platform/anim/tween.hpp"
 #include "platform/core/signal.hpp"
 #include "platform/gui/geometry.hpp"
 
@@ -48,6 +47,12 @@ class TableScreen : public Screen {
   // The turn timer's full bar, and where it turns red.
   static constexpr double TIMER_FULL = 15.0;
   static constexpr double TIMER_LOW = 5.0;
+  // The emote texts by their wire index.
+  static constexpr std::array<const char*, 6> EMOTES{"Hello!",  "Nice one!", "Hurry up!",
+                                                     "Thanks!", "Oops!",     "Good game"};
+  // The short label and colour of each capture kind, in the order of TableGeometry::KINDS.
+  static constexpr std::array<const char*, 4> KIND_LABEL{"BRT", "ANI", "RIB", "JNK"};
+  static const std::array<gui::Color, 4> KIND_COLOR;
 
   TableScreen();
   ~TableScreen() override;
@@ -69,6 +74,7 @@ class TableScreen : public Screen {
   // ---- the pipeline (table_screen.cpp)
   std::deque<boost::json::object> _queue;  // "update" messages not yet applied, oldest first
   bool _busy = false;                      // a pipeline runs (perhaps suspended in an animation)
+  bool _applied = false;                   // a snapshot has been applied
   bool _sent = false;                      // an action is in flight (table_actions.cpp)
   double _deadline_at = 0.0;               // monotonic seconds when the current turn ends
   double _state_time = 0.0;                // monotonic seconds of the last redraw
@@ -81,6 +87,8 @@ class TableScreen : public Screen {
 
   // ---- snapshot readers (table_render.cpp)
   const boost::json::object& _view() const;
+  // The snapshot holds a round (its "view" is a record, even an empty one).
+  bool _has_view() const;
   const boost::json::object& _my_seat() const;
   const boost::json::array& _legal() const;
   bool _my_turn() const;
@@ -88,6 +96,14 @@ class TableScreen : public Screen {
   std::string _seat_name(int seat) const;
   // Seconds left of the current turn; negative once it is over.
   double time_left() const;
+  // Each kind's cards among `ids`: the sake card with the junk when asked, the junk sorted by
+  // value then id, the other kinds in the order given.
+  static std::map<std::string, std::vector<int>> _groups(const boost::json::array& ids,
+                                                         bool sake_as_pi);
+  // The capture kind under which a scoring part counts.
+  static std::string _part_kind(const std::string& part);
+  // The info panel's two lines for the bottom seat.
+  std::string _info_text(const boost::json::object& view) const;
 
   // ---- the redraw (table_render.cpp)
   void _render();
@@ -108,7 +124,7 @@ class TableScreen : public Screen {
   gui::Vec2 _seat_anchor(int seat) const;
   gui::Vec2 _capture_anchor(int seat, int card) const;
 
-  // ---- actions and prompts: table_actions.cpp (tableB)
+  // ---- actions and prompts: table_actions.cpp
   void _on_hand_tap(CardView& card);
   void _try_flip();
   // Wraps the action into "act" and sends it while it is the player's turn; sets `_sent`.
@@ -125,11 +141,26 @@ class TableScreen : public Screen {
   void _bubble(int seat, const std::string& text);
   void _captured_popup(int seat);
 
-  // ---- animations: table_animations.cpp (tableB)
+  // ---- animations: table_animations.cpp
   // Plays one event to its end. Virtual so tests can watch the pipeline without real animations.
   virtual anim::Task<> _animate(const boost::json::object& event);
+  // The deal: a redraw, then every new floor and hand card flying in from the pile, then the
+  // mission and multiplier banners.
+  anim::Task<> _anim_deal(boost::json::object event);
+  // Sends a copy of the card from `from` onto its month's stack; the tween ends when it landed
+  // (and, face down, turned over).
+  std::shared_ptr<anim::Tween> _fly_to_floor(int card, gui::Vec2 from, bool face_up);
+  anim::Task<> _shake_show(boost::json::object event);
+  // A band across the felt's middle; ends when it is gone (0.33 s plus the hold).
+  anim::Task<> _banner(std::string text, std::string subtitle = "",
+                       gui::Color color = UiTheme::ACCENT, double hold = 0.6);
+  void _float_text(gui::Vec2 position, const std::string& text, gui::Color color);
+  // The flying copy of a card, else its floor card of the last redraw, else nothing.
+  CardView* _node_for(int card) const;
+  // Moves a card onto the flying layer (keeping its place on screen) unless it is there.
+  void _reparent_fly(CardView& card);
 
-  // ---- result panel: result_panel.cpp (tableB)
+  // ---- result panel: result_panel.cpp
   // Builds the panel on the overlay layer and returns at once. Virtual for the same reason.
   virtual void _show_result(const boost::json::object& result);
 

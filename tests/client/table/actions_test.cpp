@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/game/card_view.hpp"
+#include "client/game/result_panel.hpp"
+#include "client/main.hpp"
+#include "platform/gui/button.hpp"
+#include "platform/gui/label.hpp"
+#include "platform/json/loose.hpp"
+#include "tests/client/table/table_b_support.hpp"
+
+namespace drovik {
+namespace {
+
+using boost::json::array;
+using boost::json::object;
+using test::play_action;
+using test::playing;
+using test::TableB;
+using test::view;
+
+class ActionsTest : public ::testing::Test {
+ protected:
+  // Sends a snapshot and lets it be drawn.
+  void show(const object& st, const array& ev = {}) {
+    t.update(st, ev);
+    t.harness().run_for(0.1);
+  }
+  void tap_hand(int card) {
+    ASSERT_TRUE(t.screen()._hand_nodes.count(card)) << card;
+    t.tap(*t.screen()._hand_nodes.at(card));
+  }
+  // Taps the button with that caption anywhere on the screen (dialogs included).
+  void tap_button(const std::string& caption) {
+    gui::Control* b = TableB::button_with(t.screen(), caption);
+    ASSERT_NE(b, nullptr) << caption;
+    t.tap(*b);
+    t.harness().run_for(0.05);
+  }
+  bool has_label(const std::string& text) {
+    return !TableB::labels_with(t.screen(), text).empty();
+  }
+
+  TableB t;
+};
+
+TEST_F(ActionsTest, HandRefusesASecondTapUntilTheActionIsAnswered) {
+  show(playing(view({4}, {5, 8, 12}), array{play_action(5), play_action(8)}));
+  tap_hand(5);
+  tap_hand(8);  // in flight: ignored
+  ASSERT_EQ(t.acts().size(), 1u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 5}}));  // no "shake" field at all
+  EXPECT_TRUE(t.screen()._sent);
+
+  // A refused action clears the flag at once.
+  t.push(object{{"t", "error"}, {"msg", "Not now"}});
+  t.harness().run_for(0.05);
+  tap_hand(8);
+  ASSERT_EQ(t.acts().size(), 2u);
+  EXPECT_EQ(t.acts()[1], (object{{"t", "play"}, {"card", 8}}));
+
+  // Without any answer the flag clears after four seconds.
+  tap_hand(5);
+  EXPECT_EQ(t.acts().size(), 2u);
+  t.harness().run_for(4.05);
+  EXPECT_FALSE(t.screen()._sent);
+  tap_hand(5);
+  EXPECT_EQ(t.acts().size(), 3u);
+
+  // A card without a legal play sends nothing; neither does any tap once the turn has passed.
+  t.screen()._sent = false;
+  tap_hand(12);
+  object theirs = playing(view({4}, {5, 8, 12}), array{play_action(5)});
+  theirs["view"].as_object()["turn"] = 1;
+  show(theirs);
+  t.screen()._on_hand_tap(*t.screen()._hand_nodes.at(5));
+  EXPECT_EQ(t.acts().size(), 3u);
+}
+
+TEST_F(ActionsTest, BombQuestionSendsTheMonthOrPlaysOneCard) {
+  const array legal{object{{"t", "bomb"}, {"month", 4}}, play_action(12, true), play_action(13),
+                    play_action(14)};
+  show(playing(view({15}, {12, 13, 14, 0}), legal));
+
+  tap_hand(13);  // any card of the month asks first
+  EXPECT_TRUE(has_label(
+      "You hold 3 Wisteria cards and the 4th is on the floor.\n"
+      "BOMB takes all four, steals junk and doubles your payout."));
+  EXPECT_TRUE(t.acts().empty());
+  tap_button("BOMB!");
+  ASSERT_EQ(t.acts().size(), 1u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "bomb"}, {"month", 4}}));
+
+  show(playing(view({15}, {12, 13, 14, 0}), legal));
+  tap_hand(14);
+  tap_button("Cancel");
+  EXPECT_EQ(t.acts().size(), 1u);
+
+  // "Play one card" goes on to the shake question when the play allows one.
+  tap_hand(12);
+  tap_button("Play one card");
+  EXPECT_TRUE(has_label(
+      "Shake? Show your 3 Wisteria cards to everyone. If you win, your payout doubles."));
+  tap_button("Just play");
+  ASSERT_EQ(t.acts().size(), 2u);
+  EXPECT_EQ(t.acts()[1], (object{{"t", "play"}, {"card", 12}, {"shake", false}}));
+}
+
+TEST_F(ActionsTest, ShakeQuestionAddsTheFlagOnlyWhenOffered) {
+  show(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  tap_hand(20);
+  tap_button("SHAKE (x2)");
+  ASSERT_EQ(t.acts().size(), 1u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 20}, {"shake", true}}));
+
+  show(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  tap_hand(4);
+  ASSERT_EQ(t.acts().size(), 2u);
+  EXPECT_FALSE(t.acts()[1].contains("shake"));
+
+  // A question answered after the turn passed sends nothing.
+  show(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  tap_hand(20);
+  object theirs = playing(view({}, {20, 21, 22, 4}));
+  theirs["view"].as_object()["turn"] = 2;
+  show(theirs);
+  tap_button("SHAKE (x2)");
+  EXPECT_EQ(t.acts().size(), 2u);
+}
+
+TEST_F(ActionsTest, GoPromptHintsFollowTheGoCount) {
+  struct Case {
+    int go;
+    const char* hint;
+  };
+  const std::string tail = ".\nIf someone else wins, you pay for everyone.";
+  for (const Case& c : {Case{0, "GO: keep playing for +1"}, Case{1, "GO: keep playing for +2"},
+                        Case{2, "GO: keep playing for +3 and x2"},
+                        Case{3, "GO: keep playing for +4 and x4"}}) {
+    object v = view({4}, {5});
+    v["phase"] = "drovik";
+    v["go"] = array{c.go, 0, 0};
+    v["scores"].as_array()[0].as_object()["total"] = 5;
+    show(playing(v));
+    EXPECT_TRUE(has_label("YOU HAVE 5 POINTS")) << c.go;
+    EXPECT_TRUE(has_label(c.hint + tail)) << c.go;
+    EXPECT_EQ(TableB::find_all(*t.screen()._overlay, "PromptLayer").size(), 1u);
+  }
+  const auto stems = t.harness().sounds().effect_stems();
+  EXPECT_NE(std::find(stems.begin(), stems.end(), "powerup_3"), stems.end());
+
+  // The buttons send again on a second tap.
+  tap_button("GO!");
+  tap_button("GO!");
+  tap_button("STOP");
+  ASSERT_EQ(t.acts().size(), 3u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "go"}}));
+  EXPECT_EQ(t.acts()[1], (object{{"t", "go"}}));
+  EXPECT_EQ(t.acts()[2], (object{{"t", "stop"}}));
+
+  // The next redraw takes the prompt down; without the turn none comes back.
+  object v = view({4}, {5});
+  v["phase"] = "drovik";
+  v["turn"] = 1;
+  show(playing(v));
+  EXPECT_TRUE(TableB::find_all(*t.screen()._overlay, "PromptLayer").empty());
+}
+
+TEST_F(ActionsTest, PickPromptLabelsTheKindsAndSendsTheCard) {
+  object v = view({41, 12}, {5});
+  v["phase"] = "pick";
+  v["pick"] = array{41, 12};
+  show(playing(v));
+  EXPECT_TRUE(has_label("TAKE WHICH CARD?"));
+  EXPECT_TRUE(has_label("Double junk"));
+  EXPECT_TRUE(has_label("Animal"));
+  std::vector<CardView*> choices;
+  for (gui::Control* c : TableB::find_all(*t.screen()._overlay, "CardView")) {
+    choices.push_back(static_cast<CardView*>(c));
+  }
+  ASSERT_EQ(choices.size(), 2u);
+  EXPECT_EQ(choices[0]->scale_px, 2.0);
+  EXPECT_TRUE(choices[0]->glow);
+  t.tap(*choices[1]);
+  ASSERT_EQ(t.acts().size(), 1u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "pick"}, {"card", 12}}));
+}
+
+TEST_F(ActionsTest, EmotesAreClampedAndEmptySeatsStayQuiet) {
+  array seat_list = test::seats(3);
+  seat_list[2] = nullptr;
+  object st = playing(view({}, {5}), array{play_action(5)});
+  st["seats"] = seat_list;
+  show(st);
+  struct Case {
+    int id;
+    const char* text;
+  };
+  for (const Case& c : {Case{9, "Good game"}, Case{-3, "Hello!"}, Case{1, "Nice one!"}}) {
+    t.push(object{{"t", "emote"}, {"seat", 1}, {"id", c.id}});
+    t.harness().run_for(0.05);
+    EXPECT_FALSE(TableB::labels_with(*t.screen()._ui_layer, c.text).empty()) << c.id;
+  }
+  t.harness().run_for(2.6);  // every bubble has faded and gone
+  EXPECT_TRUE(TableB::find_all(*t.screen()._ui_layer, "PanelContainer").empty());
+
+  t.harness().sounds().clear();
+  t.push(object{{"t", "emote"}, {"seat", 2}, {"id", 0}});
+  t.harness().run_for(0.05);
+  EXPECT_TRUE(TableB::find_all(*t.screen()._ui_layer, "PanelContainer").empty());
+  EXPECT_TRUE(t.harness().sounds().effect_stems().empty());
+}
+
+TEST_F(ActionsTest, EmoteMenuClosesOnlyBesideItsPanel) {
+  show(playing(view({}, {5})));
+  t.tap(*t.screen()._chat_btn);
+  gui::Control* hello = TableB::button_with(t.screen(), "Hello!");
+  ASSERT_NE(hello, nullptr);
+  // Between the first two buttons, on the panel: nothing happens.
+  const gui::Vec2 gap = hello->to_canvas({100.0f, 32.0f});
+  t.harness().tap(gap);
+  EXPECT_NE(TableB::button_with(t.screen(), "Hello!"), nullptr);
+  t.harness().tap(t.canvas({40.0f, 300.0f}));
+  EXPECT_EQ(TableB::button_with(t.screen(), "Hello!"), nullptr);
+
+  t.tap(*t.screen()._chat_btn);
+  tap_button("Thanks!");
+  EXPECT_EQ(TableB::button_with(t.screen(), "Hello!"), nullptr);
+  ASSERT_EQ(t.sent().size(), 1u);
+  EXPECT_EQ(t.sent()[0], (object{{"t", "emote"}, {"id", 3}}));
+}
+
+TEST_F(ActionsTest, AutoSendsTheOppositeOfTheOwnSeat) {
+  show(playing(view({}, {5})));
+  t.tap(*t.screen()._auto_btn);
+  object st = playing(view({}, {5}));
+  st["seats"].as_array()[0].as_object()["auto"] = true;
+  show(st);
+  t.tap(*t.screen()._auto_btn);
+  ASSERT_EQ(t.sent().size(), 2u);
+  EXPECT_EQ(t.sent()[0], (object{{"t", "auto"}, {"on", true}}));
+  EXPECT_EQ(t.sent()[1], (object{{"t", "auto"}, {"on", false}}));
+  EXPECT_FALSE(t.screen()._sent);
+}
+
+TEST_F(ActionsTest, CapturedPopupNeedsAViewAndAnyReleaseClosesIt) {
+  t.screen()._captured_popup(1);
+  EXPECT_FALSE(has_label("tap anywhere to close"));
+
+  object v = view({}, {5});
+  v["captured"].as_array()[1] = array{0, 12, 41, 2, 3};
+  v["scores"].as_array()[1].as_object()["total"] = 2;
+  v["scores"].as_array()[1].as_object()["counts"] =
+      object{{"gwang", 1}, {"yeol", 1}, {"tti", 0}, {"pi", 4}};
+  show(playing(v));
+  t.screen()._captured_popup(1);
+  t.harness().run_for(0.05);
+  EXPECT_TRUE(has_label("Bori \xC2\xB7 2 PTS"));
+  EXPECT_TRUE(has_label("JNK 4"));
+  EXPECT_TRUE(has_label("BRT 1"));
+  gui::Control* footer = TableB::labels_with(t.screen(), "tap anywhere to close").front();
+  t.tap(*footer);  // on the panel itself
+  EXPECT_FALSE(has_label("tap anywhere to close"));
+}
+
+// A stand-in for the rooms screen, so that leaving shows where it went.
+class RoomsProbe : public Screen {
+ public:
+  const char* kind() const override { return "RoomsProbe"; }
+};
+
+TEST_F(ActionsTest, ResultPanelReadiesOnceAndLeavesForTheRooms) {
+  show(playing(view({}, {5})));
+  object st = playing(view({}, {}));
+  st["phase"] = "result";
+  st["countdown"] = 5000;
+  st["result"] = object{{"winner", 1}, {"score", 3}, {"coins", array{-30, 60, -30}}};
+  show(st, array{object{{"e", "result"}}});
+  auto panels = TableB::find_all(*t.screen()._overlay, "ResultPanel");
+  ASSERT_EQ(panels.size(), 1u);
+  auto* panel = static_cast<ResultPanel*>(panels[0]);
+  EXPECT_EQ(panel->title().text(), "BORI WINS");
+  EXPECT_EQ(panel->rows()[0].name->text(), "You");
+  t.harness().run_for(0.3);
+  EXPECT_EQ(panel->countdown().text(), "Next round in 5s");
+
+  t.tap(panel->ready());
+  t.tap(panel->ready());
+  EXPECT_EQ(panel->ready().text(), "WAITING");
+  EXPECT_TRUE(panel->ready().disabled());
+  ASSERT_EQ(t.sent().size(), 1u);
+  EXPECT_EQ(t.sent()[0], (object{{"t", "ready"}}));
+
+  // Still in the result phase: a redraw keeps it up.
+  show(st);
+  EXPECT_EQ(TableB::find_all(*t.screen()._overlay, "ResultPanel").size(), 1u);
+
+  register_screen("rooms", [] { return std::make_unique<RoomsProbe>(); });
+  t.tap(panel->leave());
+  EXPECT_FALSE(network().in_table());
+  ASSERT_NE(t.harness().main().current(), nullptr);
+  EXPECT_STREQ(t.harness().main().current()->kind(), "RoomsProbe");
+}
+
+TEST_F(ActionsTest, ResultPanelGoesOnceTheSnapshotLeavesTheResultPhase) {
+  object st = playing(view({}, {}));
+  st["phase"] = "result";
+  st["result"] = object{{"winner", 0}, {"nagari", true}};
+  show(playing(view({}, {5})));
+  show(st, array{object{{"e", "result"}}});
+  ASSERT_EQ(TableB::find_all(*t.screen()._overlay, "ResultPanel").size(), 1u);
+  show(playing(view({4, 8}, {5, 12})), array{object{{"e", "deal"}}});
+  t.harness().run_for(1.0);
+  EXPECT_TRUE(TableB::find_all(*t.screen()._overlay, "ResultPanel").empty());
+  // The new hand takes taps again.
+  EXPECT_TRUE(t.screen()._hand_nodes.count(5));
+}
+
+}  // namespace
+}  // namespace drovik

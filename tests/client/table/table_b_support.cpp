@@ -1,0 +1,194 @@
+#include "tests/client/table/table_b_support.hpp"
+
+#include <utility>
+
+#include "client/services/store.hpp"
+#include "platform/anim/scheduler.hpp"
+#include "platform/gui/button.hpp"
+#include "platform/gui/label.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik::test {
+namespace {
+
+using boost::json::array;
+using boost::json::object;
+
+class FakeSocket : public TableSocket {
+ public:
+  explicit FakeSocket(std::shared_ptr<LinkTraffic> traffic) : _traffic(std::move(traffic)) {}
+  net::ReadyState state() const override { return _state; }
+  std::optional<std::string> next_message() override {
+    if (_traffic->inbox.empty()) return std::nullopt;
+    std::string text = std::move(_traffic->inbox.front());
+    _traffic->inbox.pop_front();
+    return text;
+  }
+  void send_text(std::string text) override {
+    if (_state == net::ReadyState::open) _traffic->sent.push_back(std::move(text));
+  }
+  void close() override { _state = net::ReadyState::closed; }
+
+ private:
+  std::shared_ptr<LinkTraffic> _traffic;
+  net::ReadyState _state = net::ReadyState::open;
+};
+
+// Every match finds table "t1", whose socket opens at once.
+class FakeTransport : public NetTransport {
+ public:
+  explicit FakeTransport(std::shared_ptr<LinkTraffic> traffic) : _traffic(std::move(traffic)) {}
+  void request(net::HttpRequest, net::HttpCallback done) override {
+    anim::after(_life.token(), 0.0, [done] {
+      net::HttpResponse response;
+      response.status = 200;
+      response.body = R"({"table":"t1"})";
+      done(response);
+    });
+  }
+  std::unique_ptr<TableSocket> connect(const std::string&, std::size_t) override {
+    return std::make_unique<FakeSocket>(_traffic);
+  }
+
+ private:
+  std::shared_ptr<LinkTraffic> _traffic;
+  core::Lifetime _life;
+};
+
+void collect(const gui::Control& holder, const std::string& kind, std::vector<gui::Control*>& out) {
+  for (const auto& child : holder.children()) {
+    if (child->is_queued_for_deletion()) continue;
+    if (kind == child->kind()) out.push_back(child.get());
+    collect(*child, kind, out);
+  }
+}
+
+}  // namespace
+
+TableB::TableB(const std::string& room)
+    : _net(std::make_unique<Net>(std::make_unique<FakeTransport>(_traffic))) {
+  store().data["account"] = object{{"id", "p1"}, {"token", "tok"}};
+  _screen = _harness.show(std::make_unique<TableScreen>(), object{{"room", room}});
+  // The join, and the screen's input guard, are over after this.
+  _harness.run_for(0.3);
+  clear_sent();
+}
+
+void TableB::push(const object& message) {
+  _traffic->inbox.push_back(boost::json::serialize(message));
+}
+
+void TableB::update(const object& st, const array& ev) {
+  push(object{{"t", "update"}, {"st", st}, {"ev", ev}});
+}
+
+std::vector<object> TableB::sent() const {
+  std::vector<object> out;
+  for (const std::string& text : _traffic->sent) {
+    auto message = json::parse_object(text);
+    if (message && json::get_text(*message, "t") != "hello") out.push_back(*message);
+  }
+  return out;
+}
+
+std::vector<object> TableB::acts() const {
+  std::vector<object> out;
+  for (const object& message : sent()) {
+    if (json::get_text(message, "t") == "act") out.push_back(json::get_object(message, "a"));
+  }
+  return out;
+}
+
+void TableB::clear_sent() {
+  _traffic->sent.clear();
+}
+
+gui::Vec2 TableB::canvas(gui::Vec2 screen_point) const {
+  return _screen->to_canvas(screen_point);
+}
+
+void TableB::tap(const gui::Control& control) {
+  _harness.tap(control.to_canvas(control.size() * 0.5f));
+}
+
+std::vector<gui::Control*> TableB::find_all(const gui::Control& holder, const std::string& kind) {
+  std::vector<gui::Control*> out;
+  collect(holder, kind, out);
+  return out;
+}
+
+std::vector<gui::Control*> TableB::labels_with(const gui::Control& holder,
+                                               const std::string& text) {
+  std::vector<gui::Control*> out;
+  for (gui::Control* c : find_all(holder, "Label")) {
+    if (static_cast<gui::Label*>(c)->text() == text) out.push_back(c);
+  }
+  return out;
+}
+
+gui::Control* TableB::button_with(const gui::Control& holder, const std::string& caption) {
+  for (gui::Control* c : find_all(holder, "Button")) {
+    if (static_cast<gui::Button*>(c)->text() == caption) return c;
+  }
+  return nullptr;
+}
+
+array seats(int count) {
+  static const char* names[] = {"You", "Bori", "Chul"};
+  array out;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(object{{"name", names[i]}, {"avatar", i}, {"coins", 1000}});
+  }
+  return out;
+}
+
+array ids(const std::vector<int>& cards) {
+  array out;
+  for (int id : cards) out.push_back(id);
+  return out;
+}
+
+object view(const std::vector<int>& floor, const std::vector<int>& hand, int n) {
+  array zeros, hands, scores, captured;
+  for (int i = 0; i < n; ++i) {
+    zeros.push_back(0);
+    hands.push_back(static_cast<std::int64_t>(hand.size()));
+    scores.push_back(
+        object{{"total", 0}, {"counts", object{{"gwang", 0}, {"yeol", 0}, {"tti", 0}, {"pi", 0}}}});
+    captured.push_back(array{});
+  }
+  return object{{"turn", 0},
+                {"dealer", 0},
+                {"phase", "play"},
+                {"floor", ids(floor)},
+                {"hand", ids(hand)},
+                {"hands", hands},
+                {"pile", 20},
+                {"go", zeros},
+                {"shakes", zeros},
+                {"bombs", zeros},
+                {"passes", zeros},
+                {"scores", scores},
+                {"captured", captured},
+                {"threshold", n == 2 ? 7 : 3}};
+}
+
+object playing(object v, array legal, int n) {
+  return object{
+      {"you", 0},
+      {"phase", "playing"},
+      {"round", 1},
+      {"room", object{{"id", n == 2 ? "mg-test" : "dv-rookie"}, {"name", "Rookie"}, {"stake", 10}}},
+      {"seats", seats(n)},
+      {"view", std::move(v)},
+      {"legal", std::move(legal)},
+      {"deadline", 15000}};
+}
+
+object play_action(int card, bool can_shake) {
+  object out{{"t", "play"}, {"card", card}};
+  if (can_shake) out["canShake"] = true;
+  return out;
+}
+
+}  // namespace drovik::test
