@@ -107,6 +107,10 @@ class Screen : public gui::Control {
   // A modal card celebrating "+amount" coins; ends on OK or when the layer vanishes.
   anim::Task<> reward_popup(std::string title, std::int64_t amount, std::string sub = "");
 
+  // The daily login calendar over a dimmed screen; ends when it closes (after a successful claim
+  // the reward popup is still showing). Lives in login_calendar.cpp.
+  anim::Task<> login_calendar();
+
   // ---- navigation
   // The bottom dock with its five tabs; `active` is the target name of this screen's tab.
   void nav_dock(const std::string& active);

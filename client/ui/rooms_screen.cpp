@@ -1,0 +1,209 @@
+#include "client/ui/rooms_screen.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "client/game/card_view.hpp"
+#include "client/main.hpp"
+#include "client/services/net.hpp"
+#include "client/services/sfx.hpp"
+#include "client/services/store.hpp"
+#include "client/ui/touch_scroll.hpp"
+#include "platform/anim/scheduler.hpp"
+#include "platform/gui/box_container.hpp"
+#include "platform/gui/button.hpp"
+#include "platform/gui/label.hpp"
+#include "platform/gui/panel.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik {
+namespace {
+
+[[maybe_unused]] const bool registered =
+    register_screen("rooms", [] { return std::make_unique<RoomsScreen>(); });
+
+constexpr float SIDE = 8.0f;
+constexpr float LIST_W = 360.0f - 2.0f * SIDE;
+constexpr float TABS_Y = 46.0f;
+constexpr float TAB_H = 28.0f;
+constexpr float TAB_GAP = 4.0f;
+constexpr float LIST_Y = TABS_Y + TAB_H + 8.0f;
+constexpr float LIST_GAP = 8.0f;
+constexpr float FELT_X = 10.0f;
+constexpr float FELT = 46.0f;
+constexpr float TEXT_X = FELT_X + FELT + 10.0f;
+constexpr float RIGHT_PAD = 10.0f;
+constexpr float LOCK = 24.0f;
+constexpr double CARD_SCALE = 0.75;
+const gui::Color OPEN_FILL = gui::Color::hex("#24365a");
+const gui::Color LOCKED_FILL = gui::Color::hex("#1a2238");
+
+gui::Label* text_at(gui::Control& holder, const std::string& text, gui::Rect2 rect, int size,
+                    gui::Color color, bool small) {
+  auto out = ui_theme().label(text, size, color, small);
+  out->set_clip_text(true);
+  out->set_rect(rect);
+  return holder.add_child(std::move(out));
+}
+
+// The card's frame: only hovering changes it; no press look of its own, no focus frame.
+void style_card(gui::Button& card, bool affordable, std::int64_t stake) {
+  const gui::Color fill = affordable ? OPEN_FILL : LOCKED_FILL;
+  const gui::Color edge = affordable && stake >= RoomsScreen::HIGH_STAKE
+                              ? UiTheme::darken(UiTheme::GOLD, 0.3f)
+                              : UiTheme::INK;
+  const gui::StyleBox normal = UiTheme::box(fill, edge, 2, 3, 0);
+  card.add_style_override("normal", normal);
+  card.add_style_override("pressed", normal);
+  card.add_style_override("disabled", normal);
+  card.add_style_override("hover", UiTheme::box(UiTheme::lighten(fill, 0.08f), edge, 2, 3, 0));
+  card.add_style_override("focus", gui::StyleBox{});
+}
+
+// A felt square with the room's card on it: a bright of the first month for the three-player
+// game, the December bright for head-to-head.
+void add_felt(gui::Control& card, int mode) {
+  auto felt = std::make_unique<gui::Panel>();
+  felt->add_style_override("panel", UiTheme::box(UiTheme::FELT, UiTheme::INK, 2, 0, 0));
+  felt->set_mouse_filter(gui::MouseFilter::IGNORE);
+  felt->set_rect({FELT_X, (RoomsScreen::CARD_H - 3.0f - FELT) / 2.0f, FELT, FELT});
+  auto view = CardView::make(mode == 3 ? 0 : 44, CARD_SCALE);
+  view->shadow = false;
+  view->set_mouse_filter(gui::MouseFilter::IGNORE);
+  view->set_position({(FELT - view->size().x) / 2.0f, (FELT - view->size().y) / 2.0f});
+  felt->add_child(std::move(view));
+  card.add_child(std::move(felt));
+}
+
+}  // namespace
+
+const RoomsScreen::Tab RoomsScreen::TABS[3] = {
+    {"DROVIK 3P", "dv",
+     "3 players. Reach 3 points to call GO or STOP. Bots fill empty seats after a few seconds; "
+     "new players take a bot's seat at the next round."},
+    {"MATGO 2P", "mg",
+     "Head-to-head Matgo. Reach 7 points to call GO or STOP. Play a bot while you wait for an "
+     "opponent."},
+    {"PRACTICE", "practice",
+     "A private table against bots. No coins are won or lost, so it's a safe place to learn."},
+};
+
+void RoomsScreen::build() {
+  sfx().bgm("title");
+  top_bar();
+
+  const float tab_w = (LIST_W - 2.0f * TAB_GAP) / 3.0f;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string key = TABS[i].key;
+    auto tab = small_button(TABS[i].label);
+    tab->set_rect({SIDE + static_cast<float>(i) * (tab_w + TAB_GAP), TABS_Y, tab_w, TAB_H});
+    gui::Button* placed = add_child(std::move(tab));
+    placed->pressed.connect(placed->life(), [this, key] {
+      _tab = key;
+      _fill();
+    });
+    _tabs[key] = placed;
+  }
+
+  auto scroll = std::make_unique<TouchScroll>();
+  scroll->set_rect({SIDE, LIST_Y, LIST_W, static_cast<float>(H - NAV_H - 8.0) - LIST_Y});
+  auto list = std::make_unique<gui::VBoxContainer>();
+  list->set_separation(static_cast<int>(LIST_GAP));
+  _list = scroll->add_child(std::move(list));
+  _scroll = add_child(std::move(scroll));
+
+  nav_dock("rooms");
+
+  const std::string asked = json::get_text(args, "tab");
+  if (!asked.empty()) _tab = asked;
+  _fill();
+  anim::spawn(life(), _load());
+}
+
+anim::Task<> RoomsScreen::_load() {
+  const ApiResult reply = co_await network().rooms();
+  if (!reply.ok) {
+    toast(Net::error_text(reply), UiTheme::BAD);
+    co_return;
+  }
+  _rooms = json::get_list(reply.data, "rooms");
+  _fill();
+}
+
+void RoomsScreen::_fill() {
+  const Tab* shown_tab = nullptr;
+  for (const Tab& tab : TABS) {
+    const bool active = _tab == tab.key;
+    if (active) shown_tab = &tab;
+    ui_theme().style_button(*_tabs[tab.key], active ? UiTheme::ACCENT : UiTheme::PANEL_HI, 8);
+  }
+
+  while (_list->child_count() > 0) _list->remove_child(*_list->child(0));
+
+  if (_rooms.empty()) {
+    _list->add_child(ui_theme().label("Loading rooms...", 8, UiTheme::MUTED, true));
+  }
+  for (const auto& entry : _rooms) {
+    const boost::json::object& room = json::to_object(entry);
+    if (json::get_text(room, "id").starts_with(_tab)) _list->add_child(_room_card(room));
+  }
+  // A key outside the three tabs lists its rooms, if any, without a help line.
+  if (shown_tab) {
+    auto help = ui_theme().label(shown_tab->help, 8, UiTheme::MUTED, true);
+    help->set_autowrap(true);
+    help->set_size({LIST_W, 0.0f});
+    _list->add_child(std::move(help));
+  }
+  _scroll->set_scroll(0.0f);
+}
+
+std::unique_ptr<gui::Button> RoomsScreen::_room_card(const boost::json::object& room) {
+  const std::int64_t min = json::get_int(room, "min");
+  const std::int64_t stake = json::get_int(room, "stake");
+  const std::int64_t online = json::get_int(room, "online");
+  const bool affordable = store().coins() >= min;
+
+  auto card = std::make_unique<gui::Button>();
+  card->set_custom_minimum_size({0.0f, CARD_H});
+  card->set_size({LIST_W, CARD_H});
+  style_card(*card, affordable, stake);
+  add_felt(*card, static_cast<int>(json::get_int(room, "mode")));
+
+  const float text_w = LIST_W - TEXT_X - RIGHT_PAD;
+  text_at(*card, json::get_text(room, "name"), {TEXT_X, 6.0f, text_w - LOCK, 20.0f}, 16,
+          affordable ? UiTheme::TEXT : UiTheme::MUTED, false);
+  text_at(*card, stake == 0 ? "FREE" : UiTheme::num(stake) + " / point",
+          {TEXT_X, 28.0f, text_w, 10.0f}, 8, UiTheme::GOLD, true);
+  text_at(*card, min > 0 ? "MIN " + UiTheme::short_num(min) : "NO MINIMUM",
+          {TEXT_X, 42.0f, text_w, 10.0f}, 8, affordable ? UiTheme::MUTED : UiTheme::BAD, true);
+  char playing[48];
+  std::snprintf(playing, sizeof playing, "%lld playing", static_cast<long long>(online));
+  gui::Label* seated =
+      text_at(*card, online > 0 ? playing : "bots ready", {TEXT_X, 42.0f, text_w, 10.0f}, 8,
+              online > 0 ? UiTheme::GOOD : UiTheme::MUTED, true);
+  seated->set_horizontal_alignment(gui::HAlign::RIGHT);
+  text_at(*card, json::get_text(room, "desc"), {TEXT_X, 56.0f, text_w, 10.0f}, 8, UiTheme::MUTED,
+          true);
+  if (!affordable) {
+    tex_rect(icon("lock"), {LIST_W - LOCK - 6.0f, 6.0f, LOCK, LOCK}, card.get());
+  }
+
+  // A plain button: no factory click; the tap's own sound says what happened.
+  const boost::json::object kept = room;
+  card->pressed.connect(card->life(), [this, kept, affordable] { _open(kept, affordable); });
+  return card;
+}
+
+void RoomsScreen::_open(const boost::json::object& room, bool affordable) {
+  if (!affordable) {
+    sfx().play("error");
+    toast("You need " + UiTheme::num(json::get_int(room, "min")) + " coins to sit here",
+          UiTheme::BAD);
+    return;
+  }
+  sfx().play("confirm");
+  if (main) main->go_to("table", {{"room", json::get_text(room, "id")}});
+}
+
+}  // namespace drovik

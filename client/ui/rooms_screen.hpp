@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "client/ui/screen.hpp"
+#include "platform/anim/task.hpp"
+
+namespace drovik {
+
+namespace gui {
+class Button;
+class VBoxContainer;
+}  // namespace gui
+
+class TouchScroll;
+
+// The rooms the server offers, one tab per kind of table; tapping a room the player can afford
+// opens its table.
+class RoomsScreen : public Screen {
+ public:
+  struct Tab {
+    const char* label;
+    const char* key;
+    const char* help;
+  };
+  static const Tab TABS[3];
+  static constexpr float CARD_H = 78.0f;
+  // A stake from here up gives an affordable room its gold edge.
+  static constexpr std::int64_t HIGH_STAKE = 10000;
+
+  const char* kind() const override { return "RoomsScreen"; }
+  void build() override;
+
+  // Fetches the rooms list once per visit.
+  anim::Task<> _load();
+  // Rebuilds the tab looks and the list from the tab, the rooms and the current coins.
+  void _fill();
+  // One room card, ready to go into the list.
+  std::unique_ptr<gui::Button> _room_card(const boost::json::object& room);
+
+  std::string _tab = "dv";
+  boost::json::array _rooms;
+  std::map<std::string, gui::Button*> _tabs;
+  gui::VBoxContainer* _list = nullptr;
+  TouchScroll* _scroll = nullptr;
+
+ private:
+  // Affordability is the card's, judged when it was built.
+  void _open(const boost::json::object& room, bool affordable);
+};
+
+}  // namespace drovik

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "client/services/net.hpp"
+#include "client/services/store.hpp"
+#include "client/ui/home_screen.hpp"
+#include "client/ui/onboard_screen.hpp"
+#include "platform/core/random.hpp"
+#include "platform/gui/line_edit.hpp"
+#include "platform/json/loose.hpp"
+#include "tests/client/lobby/home_fixture.hpp"
+
+namespace drovik::test {
+namespace {
+
+namespace js = boost::json;
+
+int gold_tiles(const OnboardScreen& screen) {
+  int marked = 0;
+  for (const gui::Button* tile : screen._tiles) {
+    if (tile->get_style("normal").border == UiTheme::GOLD) ++marked;
+  }
+  return marked;
+}
+
+TEST(Onboard, DefaultNameAvatarPickAndTheNameLimit) {
+  ScreenHarness h;
+  auto* screen = h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.3);
+  EXPECT_TRUE(std::regex_match(screen->_name->text(),
+                               std::regex("(Lucky|Ace|Tiger|Crane|Plum)[1-9][0-9][0-9]")))
+      << screen->_name->text();
+  EXPECT_EQ(screen->_name->placeholder(), "Player");
+  ASSERT_EQ(screen->_tiles.size(), 12u);
+  EXPECT_EQ(gold_tiles(*screen), 1);
+  EXPECT_EQ(screen->_tiles[static_cast<std::size_t>(screen->_avatar)]->get_style("normal").border,
+            UiTheme::GOLD);
+
+  // Tile 7 is the second row's second tile, on the 49-unit pitch.
+  const gui::Button& seventh = *screen->_tiles[7];
+  EXPECT_FLOAT_EQ(seventh.position().x - screen->_tiles[0]->position().x, 49.0f);
+  EXPECT_FLOAT_EQ(seventh.position().y - screen->_tiles[0]->position().y, 49.0f);
+  // The "select" event sounds the "select_alt" file; the pause outlasts the sound's debounce.
+  for (int twice = 0; twice < 2; ++twice) {
+    h.run_for(0.1);
+    h.sounds().clear();
+    h.tap(centre_of(seventh));
+    EXPECT_EQ(screen->_avatar, 7);
+    EXPECT_EQ(gold_tiles(*screen), 1);
+    EXPECT_EQ(h.sounds().effect_stems(), std::vector<std::string>{"select_alt"});
+  }
+
+  screen->_name->set_text("");
+  screen->_name->text_input("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(screen->_name->text(), "ABCDEFGHIJKLMN");
+}
+
+TEST(Onboard, BlankNameIsSentAsPlayerAndAFailureLetsThePlayerRetry) {
+  ScreenHarness h;
+  auto api = std::make_shared<FakeApi>();
+  install_fake_api(api);
+  auto* screen = h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.3);
+  screen->_name->set_text("   ");
+  screen->_pick(4);
+  api->hold = true;
+  api->reply_raw("POST /api/player", 0, "");  // no reply at all
+  h.tap(centre_of(*screen->_go));
+  EXPECT_EQ(screen->_go->text(), "...");
+  EXPECT_TRUE(screen->_go->disabled());
+  h.tap(centre_of(*screen->_go));
+  ASSERT_EQ(api->count("POST /api/player"), 1);
+  const auto body = json::parse_object(api->requests[0].body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(json::get_text(*body, "name"), "Player");
+  EXPECT_EQ(json::get_int(*body, "avatar"), 4);
+
+  api->release_held();
+  h.step(2);
+  EXPECT_EQ(screen->_go->text(), "START");
+  EXPECT_FALSE(screen->_go->disabled());
+  EXPECT_EQ(screen->_name->text(), "   ");
+  EXPECT_EQ(screen->_avatar, 4);
+  EXPECT_NE(label_with(*screen, "Can't reach the server. Check your connection."), nullptr);
+  EXPECT_FALSE(network().has_account());
+  EXPECT_EQ(h.main().current(), screen);
+}
+
+TEST(Onboard, TransferLinkOpensMoreWithTheCodeEntry) {
+  ScreenHarness h;
+  register_screen("more", [] { return std::make_unique<Screen>(); });
+  auto* screen = h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.3);
+  h.tap(centre_of(*button_with(*screen, "I have a transfer code")));
+  ASSERT_NE(h.main().current(), screen);
+  EXPECT_TRUE(json::get_flag(h.main().current()->args, "transfer"));
+}
+
+TEST(OnboardLive, StartCreatesTheAccountAndOpensHome) {
+  LiveLobby lobby;
+  ScreenHarness& h = lobby.harness();
+  store().data["autotest"] = true;
+  auto* screen = h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.3);
+  screen->_name->set_text("  Ada  ");
+  h.tap(centre_of(*screen->_go));
+  ASSERT_TRUE(lobby.run_until([&] { return h.main().current() != screen; }));
+  EXPECT_NE(dynamic_cast<HomeScreen*>(h.main().current()), nullptr);
+  EXPECT_TRUE(json::get_flag(h.main().current()->args, "first"));
+  EXPECT_TRUE(network().has_account());
+  EXPECT_EQ(json::get_text(store().data, "name"), "Ada");
+  EXPECT_EQ(json::get_text(store().profile(), "name"), "Ada");
+  const auto sounds = h.sounds().effect_stems();
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "confirm"), sounds.end());
+}
+
+void capture_onboard(HarnessOptions options, const std::string& file) {
+  ScreenHarness h(std::move(options));
+  core::seed_random(3);
+  h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.5);
+  EXPECT_TRUE(h.capture(ScreenHarness::out_path(file)));
+}
+
+TEST(OnboardCapture, Captures) {
+  capture_onboard({}, "onboard_360x640.png");
+  capture_onboard({.window = {360.0f, 780.0f}, .args = {"--fake-notch=44"}},
+                  "onboard_360x780_notch.png");
+}
+
+}  // namespace
+}  // namespace drovik::test
