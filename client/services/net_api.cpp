@@ -7,6 +7,7 @@
 #include "client/services/service_slot.hpp"
 #include "client/services/store.hpp"
 #include "platform/anim/awaitables.hpp"
+#include "platform/app/app.hpp"
 #include "platform/core/args.hpp"
 #include "platform/core/platform_info.hpp"
 #include "platform/json/loose.hpp"
@@ -42,6 +43,10 @@ Net::Net(std::unique_ptr<NetTransport> transport)
   sources.args = core::args();
   _base = resolve_base(sources);
   anim::spawn(_life.token(), _frame_loop());
+  // Back in the foreground: a link that dropped while the app slept comes back up.
+  if (app::App* running = app::App::current()) {
+    running->resumed.connect(_life.token(), [this] { resumed(); });
+  }
 }
 
 Net::~Net() {
