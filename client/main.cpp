@@ -79,7 +79,9 @@ void Main::start() {
   for (const char* mode : {AUTOTEST, SCROLLTEST}) {
     if (!core::has_arg(mode)) continue;
     auto found = driver_table().find(mode);
-    if (found != driver_table().end()) _driver = add_child(found->second(*this));
+    // A build without that driver: the option has only chosen the separate save file.
+    if (found == driver_table().end()) break;
+    _driver = add_child(found->second(*this));
     return;
   }
   go_to(ServiceSlot<Net>::get().has_account() ? "home" : "onboard");

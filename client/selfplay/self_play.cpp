@@ -1,0 +1,155 @@
+#include "client/selfplay/self_play.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "client/game/table_screen.hpp"
+#include "client/main.hpp"
+#include "client/selfplay/bound_run.hpp"
+#include "client/selfplay/output.hpp"
+#include "client/selfplay/play_policy.hpp"
+#include "client/services/cards.hpp"
+#include "client/services/net.hpp"
+#include "client/services/store.hpp"
+#include "client/ui/onboard_screen.hpp"
+#include "platform/anim/awaitables.hpp"
+#include "platform/anim/scheduler.hpp"
+#include "platform/app/app.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik {
+namespace {
+
+const bool registered =
+    register_driver(Main::AUTOTEST, [](Main& main) { return std::make_unique<SelfPlay>(main); });
+
+// The lobby screens of the tour, each captured under its own name.
+constexpr const char* LOBBY_TOUR[] = {"home", "rooms", "quests", "rank", "more"};
+
+}  // namespace
+
+SelfPlay::SelfPlay(Main& main, ShotFolder shots)
+    : _main(main), _shots(std::move(shots)), _options(read_self_play_options()) {
+  set_mouse_filter(gui::MouseFilter::IGNORE);
+  if (!_options.problem.empty()) print_problem(_options.problem);
+  _shots.make();
+  store().data = Store::defaults();
+  store().data["autotest"] = true;
+  anim::spawn(life(), _run());
+}
+
+anim::Task<> SelfPlay::_run() {
+  co_await anim::next_frame();  // Main has finished starting by then
+  co_await _tour();
+  _main.go_to("table", {{"room", _options.room}});
+  co_await _play();
+  co_await _shots.take("end");
+  network().leave_table();
+  print_line("AUTOTEST_DONE rounds=" + std::to_string(_rounds_played));
+  if (app::App* running = app::App::current()) running->quit();
+}
+
+anim::Task<> SelfPlay::_tour() {
+  _main.go_to("onboard");
+  co_await anim::wait(0.6);
+  co_await _shots.take("onboard");
+  // The pre-filled random name and avatar; a failed request leaves the run on this screen.
+  if (auto* onboard = dynamic_cast<OnboardScreen*>(_main.current())) {
+    co_await run_bound(onboard->life(), onboard->_start());
+  }
+  co_await anim::wait(2.0);
+  co_await _shots.take("home_login");
+
+  const ApiResult claim = co_await network().post("/api/login/claim");
+  print_line("LOGIN " + json::write(claim.data));
+  co_await network().refresh();
+
+  for (const char* name : LOBBY_TOUR) {
+    _main.go_to(name);
+    co_await anim::wait(1.5);
+    co_await _shots.take(name);
+  }
+  _main.go_to("rules");
+  co_await anim::wait(0.5);
+  co_await _shots.take("rules");
+  _main.go_to("rules", {{"cards", true}});
+  co_await anim::wait(0.5);
+  co_await _shots.take("cards");
+}
+
+anim::Task<> SelfPlay::_play() {
+  _play_started = core::now_seconds();
+  while (_rounds_played < _options.rounds &&
+         core::now_seconds() - _play_started < PLAY_LIMIT_SECONDS) {
+    co_await anim::wait(POLL_SECONDS);
+    if (!co_await _play_turn()) break;
+  }
+}
+
+anim::Task<bool> SelfPlay::_play_turn() {
+  TableScreen* table = _table();
+  if (!table) {
+    print_line("FAIL left the table");
+    co_return false;
+  }
+  if (table->st.empty() || table->_busy) co_return true;
+  const std::string phase = json::get_text(table->st, "phase");
+  if (phase != "result") _result_counted = false;
+  if (phase == "waiting") {
+    co_await _first("table_waiting");
+    co_return true;
+  }
+  if (phase == "result") {
+    // A result still shown on a later turn of the loop is the same round: count it once.
+    if (!_result_counted) co_await _round_result(json::get_object(table->st, "result"));
+    co_return true;
+  }
+  if (!table->_my_turn() || table->_sent) co_return true;
+  co_await _act(*table);
+  co_return true;
+}
+
+anim::Task<> SelfPlay::_round_result(boost::json::object result) {
+  _result_counted = true;
+  co_await anim::wait(1.0);
+  co_await _shots.take("result_" + std::to_string(_rounds_played));
+  ++_rounds_played;
+  print_line("ROUND " + std::to_string(_rounds_played) + " " +
+             json::write(json::get_list(result, "coins")) + " " +
+             json::get_text(result, "reason", "stop"));
+  if (_rounds_played < _options.rounds) {
+    network().send({{"t", "ready"}});
+    co_await anim::wait(1.5);
+  }
+}
+
+anim::Task<> SelfPlay::_act(TableScreen& table) {
+  const boost::json::object view = table._view();
+  const boost::json::array legal = table._legal();
+  const int seat = table.me;
+  const std::int64_t pile = json::get_int(view, "pile");
+  const std::string phase = json::get_text(view, "phase");
+
+  co_await _first(phase == "drovik" ? "drovik" : phase == "pick" ? "pick" : "my_turn");
+  const auto move = choose_move(view, legal, seat, [](int card) { return cards().month(card); });
+  TableScreen* still = _table();  // the capture waited two frames
+  if (!move || !still) co_return;
+  still->_send(*move);
+
+  if (!_seen.count("table_mid") && pile < MID_PILE) {
+    co_await anim::wait(1.5);
+    co_await _first("table_mid");
+  }
+}
+
+anim::Task<> SelfPlay::_first(std::string name) {
+  if (!_seen.insert(name).second) co_return;
+  co_await _shots.take(name);
+}
+
+TableScreen* SelfPlay::_table() const {
+  return dynamic_cast<TableScreen*>(_main.current());
+}
+
+}  // namespace drovik
