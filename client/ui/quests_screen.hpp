@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <boost/json.hpp>
@@ -52,6 +53,8 @@ class QuestsScreen : public Screen {
   gui::Control* _list = nullptr;
   gui::Label* _reset = nullptr;
   double _loaded_at = 0.0;
+  // Quests whose claim has not been answered yet: their buttons stay disabled through rebuilds.
+  std::set<std::string> _claiming;
 
  private:
   void _login_row();
