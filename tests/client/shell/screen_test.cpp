@@ -91,23 +91,25 @@ TEST(ScreenBase, TheStarFieldIsTheSameEveryTime) {
             520 + std::round(14 * std::sin(0.24 + 3.0) + 4 * std::sin(0.88)));
 }
 
-// A screen with one button in the middle that counts its presses.
+// A screen with one button in the middle that counts its presses. The count lives on the heap:
+// the button's reaction outlives the helper that connected it.
 struct ButtonScreen {
   ProbeScreen* screen = nullptr;
-  int presses = 0;
+  std::shared_ptr<int> presses = std::make_shared<int>(0);
 };
 
 ButtonScreen show_button_screen(test::ScreenHarness& h) {
   ButtonScreen out;
-  out.screen = h.show(std::make_unique<ProbeScreen>("probe", [&out](ProbeScreen& s) {
-    auto button = s.button("GO");
-    button->set_rect({100, 300, 160, 40});
-    button->pressed.connect(button->life(), [&out] {
-      ++out.presses;
-      sfx().play("confirm");
-    });
-    s.add_child(std::move(button));
-  }));
+  out.screen =
+      h.show(std::make_unique<ProbeScreen>("probe", [presses = out.presses](ProbeScreen& s) {
+        auto button = s.button("GO");
+        button->set_rect({100, 300, 160, 40});
+        button->pressed.connect(button->life(), [presses] {
+          ++*presses;
+          sfx().play("confirm");
+        });
+        s.add_child(std::move(button));
+      }));
   return out;
 }
 
@@ -122,7 +124,7 @@ TEST(ScreenBase, TheInputGuardEatsTapsForAQuarterSecond) {
     ButtonScreen shown = show_button_screen(h);
     h.run_for(c.wait);
     h.tap({180, 320});
-    EXPECT_EQ(shown.presses, c.presses) << "tap after " << c.wait << " s";
+    EXPECT_EQ(*shown.presses, c.presses) << "tap after " << c.wait << " s";
   }
 }
 
@@ -132,7 +134,7 @@ TEST(ScreenBase, EveryButtonPressClicksBeforeItsOwnReaction) {
   h.run_for(0.3);
   h.sounds().clear();
   h.tap({180, 320});
-  ASSERT_EQ(shown.presses, 1);
+  ASSERT_EQ(*shown.presses, 1);
   EXPECT_EQ(h.sounds().effect_stems(), (std::vector<std::string>{"select", "confirm"}));
   EXPECT_NEAR(h.sounds().starts[0].volume_db, gain_db(0.6 * 0.8), 1e-9);
 }
@@ -165,8 +167,9 @@ TEST(ScreenBase, TheProfileBarFallsBackFieldByField) {
   };
   const Case cases[] = {
       {R"({"coins":0})", "0", "LV1 Saved", 100, 0, "avatar_4"},
+      // The bar holds at most its maximum: 30 out of 1 shows it full.
       {R"({"coins":1234567,"level":7,"name":"Ana","xp":30,"xp_next":0,"avatar":13})", "1,234,567",
-       "LV7 Ana", 1, 30, "avatar_1"},
+       "LV7 Ana", 1, 1, "avatar_1"},
       {R"({"coins":5,"xp":40,"xp_next":250,"avatar":2})", "5", "LV1 Saved", 250, 40, "avatar_2"},
   };
   for (const Case& c : cases) {
@@ -187,17 +190,19 @@ TEST(ScreenBase, TheProfileBarFallsBackFieldByField) {
 TEST(ScreenBase, TheTitledBarHasBackTitleAndCoinsOnly) {
   test::register_probe_screens();
   test::ScreenHarness h;
-  auto* screen =
-      h.show(std::make_unique<ProbeScreen>("quests", [](ProbeScreen& s) { s.top_bar("QUESTS", "home"); }));
+  auto* screen = h.show(
+      std::make_unique<ProbeScreen>("quests", [](ProbeScreen& s) { s.top_bar("QUESTS", "home"); }));
   EXPECT_EQ(screen->_top.count("avatar"), 0u);
   EXPECT_EQ(screen->_top.count("name"), 0u);
   EXPECT_EQ(screen->_top.count("xp"), 0u);
   EXPECT_EQ(screen->_top.count("coins"), 1u);
-  auto* title = test::find_first<gui::Label>(*screen, [](gui::Label& l) { return l.text() == "QUESTS"; });
+  auto* title =
+      test::find_first<gui::Label>(*screen, [](gui::Label& l) { return l.text() == "QUESTS"; });
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->position(), gui::Vec2(42, 14));
   EXPECT_EQ(title->get_color("font_color"), UiTheme::GOLD);
-  auto* back = test::find_first<gui::Button>(*screen, [](gui::Button& b) { return b.text() == "<"; });
+  auto* back =
+      test::find_first<gui::Button>(*screen, [](gui::Button& b) { return b.text() == "<"; });
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->rect(), gui::Rect2(4, 5, 32, 30));
 
@@ -212,8 +217,10 @@ TEST(ScreenBase, TheTitledBarHasBackTitleAndCoinsOnly) {
 
 TEST(ScreenBase, TheTitledBarWithoutBackStartsItsTitleAtTheEdge) {
   test::ScreenHarness h;
-  auto* screen = h.show(std::make_unique<ProbeScreen>("x", [](ProbeScreen& s) { s.top_bar("RULES"); }));
-  auto* title = test::find_first<gui::Label>(*screen, [](gui::Label& l) { return l.text() == "RULES"; });
+  auto* screen =
+      h.show(std::make_unique<ProbeScreen>("x", [](ProbeScreen& s) { s.top_bar("RULES"); }));
+  auto* title =
+      test::find_first<gui::Label>(*screen, [](gui::Label& l) { return l.text() == "RULES"; });
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->position(), gui::Vec2(6, 14));
   EXPECT_EQ(test::find_first<gui::Button>(*screen), nullptr);

@@ -44,7 +44,8 @@ TEST(Theme, APressedButtonKeepsItsOuterSize) {
   auto looks = UiTheme::button_styles(UiTheme::ACCENT);
   const gui::StyleBox& normal = looks.at("normal");
   const gui::StyleBox& pressed = looks.at("pressed");
-  EXPECT_EQ(normal.minimum_size(), pressed.minimum_size());
+  // The drop edge moves from the bottom border to the top one: the face keeps its outer edges.
+  EXPECT_EQ(normal.border_top + normal.border_bottom, pressed.border_top + pressed.border_bottom);
   EXPECT_EQ(normal.border_bottom, 5);
   EXPECT_EQ(pressed.border_bottom, 2);
   EXPECT_EQ(pressed.border_top, 5);
@@ -53,6 +54,19 @@ TEST(Theme, APressedButtonKeepsItsOuterSize) {
   expect_near(pressed.bg, UiTheme::darken(UiTheme::ACCENT, 0.15f));
   expect_near(looks.at("disabled").bg, UiTheme::darken(UiTheme::ACCENT, 0.45f));
   EXPECT_FALSE(looks.at("focus").draw_center);
+}
+
+TEST(Theme, AButtonHoldingItsPressIsNoBiggerThanBefore) {
+  test::ScreenHarness h;
+  auto* button = h.root().make<gui::Button>("PLAY");
+  button->set_position({100, 100});
+  button->set_size(button->minimum_size());
+  const gui::Vec2 before = button->minimum_size();
+  h.press({110, 105});
+  h.step();
+  ASSERT_EQ(button->draw_mode(), gui::Button::DrawMode::PRESSED);
+  EXPECT_EQ(button->minimum_size(), before);
+  EXPECT_EQ(button->size(), before);
 }
 
 TEST(Theme, TheInstalledThemeStylesEveryControl) {

@@ -54,10 +54,18 @@ struct Step {
   float x = 180;
   double seconds = 0;  // WAIT only
 };
-Step press(float y, float x = 180) { return {Step::PRESS, y, x}; }
-Step move(float y, float x = 180) { return {Step::MOVE, y, x}; }
-Step release(float y, float x = 180) { return {Step::RELEASE, y, x}; }
-Step wait(double seconds) { return {Step::WAIT, 0, 0, seconds}; }
+Step press(float y, float x = 180) {
+  return {Step::PRESS, y, x};
+}
+Step move(float y, float x = 180) {
+  return {Step::MOVE, y, x};
+}
+Step release(float y, float x = 180) {
+  return {Step::RELEASE, y, x};
+}
+Step wait(double seconds) {
+  return {Step::WAIT, 0, 0, seconds};
+}
 
 void play(ListScreen& list, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
@@ -209,7 +217,14 @@ TEST(TouchScroll, AFlingDecaysAndStopsBelowTwelveUnitsASecond) {
     EXPECT_EQ(s.scroll(), std::round(s.exact_position()));
   }
   EXPECT_NEAR(elapsed, std::log(600.0 / 12.0) / 2.4, 0.03);
-  EXPECT_NEAR(s.exact_position() - 100, (600.0 - 12.0) / 2.4, 3.0);
+  // Each frame moves on at the speed it starts with, then slows: the travel is a geometric sum,
+  // a little over the continuous (600 - 12) / 2.4 = 245 units.
+  const double dt = test::ScreenHarness::FRAME;
+  const double r = std::exp(-2.4 * dt);
+  const double frames = std::round(elapsed / dt);
+  const double travel = 600.0 * dt * (1.0 - std::pow(r, frames)) / (1.0 - r);
+  EXPECT_NEAR(s.exact_position() - 100, travel, 1e-6);
+  EXPECT_NEAR(travel, (600.0 - 12.0) / 2.4, 0.03 * 245);
   EXPECT_LT(std::abs(s.velocity()), TouchScroll::STOP_SPEED);
 }
 
