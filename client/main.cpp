@@ -42,7 +42,11 @@ bool has_screen(const std::string& name) {
 }
 
 bool register_driver(const std::string& option, DriverFactory factory) {
-  driver_table()[option] = std::move(factory);
+  if (factory) {
+    driver_table()[option] = std::move(factory);
+  } else {
+    driver_table().erase(option);
+  }
   return true;
 }
 
@@ -95,15 +99,14 @@ void Main::go_to(const std::string& name, boost::json::object args) {
 }
 
 Screen* Main::present(std::unique_ptr<Screen> screen, boost::json::object args) {
-  if (_current) {
-    _current->queue_free();
-    _current = nullptr;
-  }
+  if (Screen* previous = current()) previous->queue_free();
   screen->main = this;
   screen->args = std::move(args);
   _current = add_child(std::move(screen));
+  _current_life = _current->life();
   _current->enter();
-  return _current;
+  // A screen that moved on while it was building has handed over to the one it opened.
+  return current();
 }
 
 }  // namespace drovik

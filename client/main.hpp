@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 
 #include "client/services/sfx.hpp"
+#include "platform/core/lifetime.hpp"
 #include "platform/gui/control.hpp"
 
 namespace drovik {
@@ -28,7 +29,7 @@ using DriverFactory = std::function<std::unique_ptr<gui::Control>(Main&)>;
 bool register_screen(const std::string& name, ScreenFactory factory);
 bool has_screen(const std::string& name);
 // Adds the driver of a scripted mode, chosen by its exact command-line option ("--autotest",
-// "--scrolltest").
+// "--scrolltest"). An empty factory takes the option out again.
 bool register_driver(const std::string& option, DriverFactory factory);
 
 // What start_services() may replace, for screen tests and tools.
@@ -63,13 +64,16 @@ class Main : public gui::Control {
   void go_to(const std::string& name, boost::json::object args = {});
   // Shows a screen made elsewhere exactly as go_to does (tests, scripted drivers).
   Screen* present(std::unique_ptr<Screen> screen, boost::json::object args = {});
-  // The current screen, or nothing before the first go_to.
-  Screen* current() const { return _current; }
+  // The current screen, or nothing before the first go_to (and nothing once the screen was
+  // freed by anyone but the router).
+  Screen* current() const { return core::alive(_current_life) ? _current : nullptr; }
   // The scripted-mode driver, when one runs.
   gui::Control* driver() const { return _driver; }
 
  private:
+  // The screen is held by the control tree; its life token tells whether the pointer still holds.
   Screen* _current = nullptr;
+  core::LifeToken _current_life;
   gui::Control* _driver = nullptr;
 };
 

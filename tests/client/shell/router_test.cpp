@@ -78,6 +78,7 @@ TEST(Router, ScriptedModesRunTheirDriverAndOpenNoScreen) {
 
 TEST(Router, AModeWithoutItsDriverOpensTheFirstScreen) {
   test::register_probe_screens();
+  register_driver(Main::SCROLLTEST, nullptr);  // other tests of this program may have added one
   test::ScreenHarness h({.args = {"--scrolltest"}, .start_main = true});
   EXPECT_EQ(h.main().driver(), nullptr);
   EXPECT_EQ(current_name(h.main()), "onboard");
@@ -123,6 +124,30 @@ TEST(Router, TheSameNameBuildsAFreshScreen) {
   ASSERT_NE(second, first);
   EXPECT_EQ(current_name(h.main()), "rules");
   EXPECT_TRUE(json::get_flag(second->args, "cards"));
+  h.step();
+  EXPECT_EQ(h.main().child_count(), 1u);
+}
+
+TEST(Router, AScreenFreedBehindTheRoutersBackIsNotCurrentAnyMore) {
+  test::register_probe_screens();
+  test::ScreenHarness h;
+  h.main().go_to("rank");
+  h.main().current()->queue_free();
+  EXPECT_EQ(h.main().current(), nullptr);
+  h.step();  // the screen is gone; the router must not touch it again
+  h.main().go_to("more");
+  EXPECT_EQ(current_name(h.main()), "more");
+  h.step();
+  EXPECT_EQ(h.main().child_count(), 1u);
+}
+
+TEST(Router, AScreenThatMovesOnWhileBuildingHandsOver) {
+  test::register_probe_screens();
+  test::ScreenHarness h;
+  Screen* shown = h.show(
+      std::make_unique<ProbeScreen>("redirect", [](ProbeScreen& s) { s.main->go_to("onboard"); }));
+  EXPECT_EQ(current_name(h.main()), "onboard");
+  EXPECT_TRUE(shown->is_queued_for_deletion());
   h.step();
   EXPECT_EQ(h.main().child_count(), 1u);
 }
