@@ -4,6 +4,7 @@ if(TARGET drovik_client)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/lobby_b_support.cpp
       ${CMAKE_CURRENT_LIST_DIR}/quests_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/rank_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/rules_test.cpp
     LIBS drovik_screen_harness drovik_server_testkit)
 endif()
