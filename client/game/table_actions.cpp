@@ -81,6 +81,17 @@ gui::Label* centred_label(gui::Control& holder, const std::string& text, float y
   return holder.add_child(std::move(label));
 }
 
+// The theme's buttons grow to their caption plus padding, which for the body font is taller
+// than a 30-high emote row; these keep only the border and drop edge around the caption.
+void fit_rows(gui::Button& button) {
+  for (const char* look : {"normal", "hover", "pressed", "disabled"}) {
+    gui::StyleBox box = button.get_style(look);
+    box.margin_top = 0.0f;
+    box.margin_bottom = 0.0f;
+    button.add_style_override(look, box);
+  }
+}
+
 // The bomb question first when a bomb is legal, then the shake question when the play allows
 // one. Runs bound to the screen; the answer goes out only if the turn is still the player's.
 anim::Task<> ask_hand_play(TableScreen& screen, int card, int month, bool bomb_legal, object play) {
@@ -286,6 +297,7 @@ void TableScreen::_emote_menu() {
   box->on_pointer = [](gui::PointerEvent& event) { event.handled = true; };
   for (std::size_t i = 0; i < EMOTES.size(); ++i) {
     auto choice = button(EMOTES[i], UiTheme::PANEL_HI, 16);
+    fit_rows(*choice);
     choice->set_rect({4.0f, 4.0f + 34.0f * static_cast<float>(i), 196.0f, 30.0f});
     const int index = static_cast<int>(i);
     choice->pressed.connect(choice->life(), [layer, index] {

@@ -41,9 +41,16 @@ class ActionsTest : public ::testing::Test {
     t.tap(*b);
     t.harness().run_for(0.05);
   }
-  bool has_label(const std::string& text) {
-    return !TableB::labels_with(t.screen(), text).empty();
+  // The answer to an action: the redraw lays the hand out before it clears the in-flight flag,
+  // so the first snapshot after a send shows the hand locked and the next one unlocks it.
+  void answer_then_show(const object& st) {
+    show(st);
+    for (const auto& [id, card] : t.screen()._hand_nodes) {
+      EXPECT_FALSE(card->interactive()) << id;
+    }
+    show(st);
   }
+  bool has_label(const std::string& text) { return !TableB::labels_with(t.screen(), text).empty(); }
 
   TableB t;
 };
@@ -87,15 +94,15 @@ TEST_F(ActionsTest, BombQuestionSendsTheMonthOrPlaysOneCard) {
   show(playing(view({15}, {12, 13, 14, 0}), legal));
 
   tap_hand(13);  // any card of the month asks first
-  EXPECT_TRUE(has_label(
-      "You hold 3 Wisteria cards and the 4th is on the floor.\n"
-      "BOMB takes all four, steals junk and doubles your payout."));
+  EXPECT_TRUE(
+      has_label("You hold 3 Wisteria cards and the 4th is on the floor.\n"
+                "BOMB takes all four, steals junk and doubles your payout."));
   EXPECT_TRUE(t.acts().empty());
   tap_button("BOMB!");
   ASSERT_EQ(t.acts().size(), 1u);
   EXPECT_EQ(t.acts()[0], (object{{"t", "bomb"}, {"month", 4}}));
 
-  show(playing(view({15}, {12, 13, 14, 0}), legal));
+  answer_then_show(playing(view({15}, {12, 13, 14, 0}), legal));
   tap_hand(14);
   tap_button("Cancel");
   EXPECT_EQ(t.acts().size(), 1u);
@@ -103,8 +110,8 @@ TEST_F(ActionsTest, BombQuestionSendsTheMonthOrPlaysOneCard) {
   // "Play one card" goes on to the shake question when the play allows one.
   tap_hand(12);
   tap_button("Play one card");
-  EXPECT_TRUE(has_label(
-      "Shake? Show your 3 Wisteria cards to everyone. If you win, your payout doubles."));
+  EXPECT_TRUE(
+      has_label("Shake? Show your 3 Wisteria cards to everyone. If you win, your payout doubles."));
   tap_button("Just play");
   ASSERT_EQ(t.acts().size(), 2u);
   EXPECT_EQ(t.acts()[1], (object{{"t", "play"}, {"card", 12}, {"shake", false}}));
@@ -117,13 +124,15 @@ TEST_F(ActionsTest, ShakeQuestionAddsTheFlagOnlyWhenOffered) {
   ASSERT_EQ(t.acts().size(), 1u);
   EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 20}, {"shake", true}}));
 
-  show(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  answer_then_show(
+      playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
   tap_hand(4);
   ASSERT_EQ(t.acts().size(), 2u);
   EXPECT_FALSE(t.acts()[1].contains("shake"));
 
   // A question answered after the turn passed sends nothing.
-  show(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  answer_then_show(
+      playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
   tap_hand(20);
   object theirs = playing(view({}, {20, 21, 22, 4}));
   theirs["view"].as_object()["turn"] = 2;
@@ -138,9 +147,9 @@ TEST_F(ActionsTest, GoPromptHintsFollowTheGoCount) {
     const char* hint;
   };
   const std::string tail = ".\nIf someone else wins, you pay for everyone.";
-  for (const Case& c : {Case{0, "GO: keep playing for +1"}, Case{1, "GO: keep playing for +2"},
-                        Case{2, "GO: keep playing for +3 and x2"},
-                        Case{3, "GO: keep playing for +4 and x4"}}) {
+  for (const Case& c :
+       {Case{0, "GO: keep playing for +1"}, Case{1, "GO: keep playing for +2"},
+        Case{2, "GO: keep playing for +3 and x2"}, Case{3, "GO: keep playing for +4 and x4"}}) {
     object v = view({4}, {5});
     v["phase"] = "drovik";
     v["go"] = array{c.go, 0, 0};
@@ -220,6 +229,7 @@ TEST_F(ActionsTest, EmoteMenuClosesOnlyBesideItsPanel) {
   t.tap(*t.screen()._chat_btn);
   gui::Control* hello = TableB::button_with(t.screen(), "Hello!");
   ASSERT_NE(hello, nullptr);
+  EXPECT_EQ(hello->size(), gui::Vec2(196.0f, 30.0f));  // rows of 30 that do not overlap
   // Between the first two buttons, on the panel: nothing happens.
   const gui::Vec2 gap = hello->to_canvas({100.0f, 32.0f});
   t.harness().tap(gap);

@@ -81,11 +81,10 @@ TEST_F(ResultPanelTest, SpecialReasonsShowOneLineAndStillTheTotal) {
   };
   for (const Case& c : {Case{"3ppeok", "Three ppeoks in one round"},
                         Case{"chongtong", "Chongtong: 4 of a month dealt"}}) {
-    ResultPanel* panel =
-        open(object{{"winner", 1},
-                    {"reason", c.reason},
-                    {"score", 7},
-                    {"breakdown", object{{"parts", object{{"pi", 1}}}}}});
+    ResultPanel* panel = open(object{{"winner", 1},
+                                     {"reason", c.reason},
+                                     {"score", 7},
+                                     {"breakdown", object{{"parts", object{{"pi", 1}}}}}});
     EXPECT_EQ(texts(panel->body()), (std::vector<std::string>{c.line, "TOTAL 7 PTS"})) << c.reason;
     panel->queue_free();
   }
@@ -123,9 +122,10 @@ TEST_F(ResultPanelTest, TitlesShrinkPastTwelveCharacters) {
     int size;
     float y;
   };
-  for (const Case& c : {Case{"Bori", "BORI WINS", 24, 12.0f}, Case{"Abcdefg", "ABCDEFG WINS", 24, 12.0f},
-                        Case{"Abcdefgh", "ABCDEFGH WINS", 16, 18.0f},
-                        Case{"Bartholomew", "BARTHOLOMEW WINS", 16, 18.0f}}) {
+  for (const Case& c :
+       {Case{"Bori", "BORI WINS", 24, 12.0f}, Case{"Abcdefg", "ABCDEFG WINS", 24, 12.0f},
+        Case{"Abcdefgh", "ABCDEFGH WINS", 16, 18.0f},
+        Case{"Bartholomew", "BARTHOLOMEW WINS", 16, 18.0f}}) {
     array seat_list = test::seats(3);
     seat_list[1].as_object()["name"] = c.name;
     ResultPanel* panel = open(object{{"winner", 1}, {"score", 3}}, 0, seat_list);
@@ -182,10 +182,16 @@ TEST_F(ResultPanelTest, CountdownIsWrittenEveryQuarterSecondAndStopsAtZero) {
   ResultPanel* panel = open(object{{"winner", 1}, {"score", 3}});
   EXPECT_EQ(panel->countdown().text(), "");
   EXPECT_EQ(panel->countdown().position().y, 362.0f);
-  h.run_for(0.25);
+  // Checked a few frames off each quarter second: frame times summed in floating point land a
+  // hair before or after the exact mark.
+  h.run_for(0.2);
+  EXPECT_EQ(panel->countdown().text(), "");
+  h.run_for(0.1);
   EXPECT_EQ(panel->countdown().text(), "Next round in 9s");
-  h.run_for(1.0);
+  h.run_for(1.0);  // 1.3 s: 7.7 s left
   EXPECT_EQ(panel->countdown().text(), "Next round in 8s");
+  h.run_for(0.8);  // 2.1 s: 6.9 s left
+  EXPECT_EQ(panel->countdown().text(), "Next round in 7s");
   h.run_for(10.0);
   EXPECT_EQ(panel->countdown().text(), "Next round in 0s");
 }
@@ -194,7 +200,8 @@ TEST_F(ResultPanelTest, MultiplierTagsAndTheirFactors) {
   const array mults{object{{"kind", "gwangbak"}, {"x", 2}}, object{{"kind", "gobak"}},
                     object{{"kind", "mission"}, {"x", 3}}, object{{"kind", "meongbak"}, {"x", 1}},
                     object{{"kind", "nagari"}, {"x", 2}}};
-  EXPECT_EQ(ResultPanel::mults_text(mults), "GWANG-BAK x2, GO-BAK, MISSION x3, MEONG-BAK, NAGARI x2");
+  EXPECT_EQ(ResultPanel::mults_text(mults),
+            "GWANG-BAK x2, GO-BAK, MISSION x3, MEONG-BAK, NAGARI x2");
 }
 
 }  // namespace
