@@ -128,6 +128,9 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
     app->_renderer = SDL_CreateRenderer(app->_window, -1, rflags);
   }
   if (app->_renderer == nullptr) {
+    // Draw straight into the window's own pixels: SDL would otherwise present the software
+    // frame through a GL texture, loading EGL and a GL driver for no gain (and their leaks).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     app->_renderer = SDL_CreateRenderer(app->_window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (app->_renderer == nullptr) {
