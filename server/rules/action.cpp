@@ -1,5 +1,7 @@
 #include "server/rules/action.hpp"
 
+#include <cmath>
+
 namespace drovik::rules {
 namespace {
 
@@ -15,7 +17,9 @@ bool read_int(const boost::json::object& o, const char* key, int& out) {
     out = static_cast<int>(v.as_uint64());
     return true;
   }
-  if (v.is_double() && v.as_double() == static_cast<int>(v.as_double())) {
+  // Range first: converting a double that does not fit an int is undefined.
+  if (v.is_double() && std::fabs(v.as_double()) <= 1000000 &&
+      v.as_double() == std::floor(v.as_double())) {
     out = static_cast<int>(v.as_double());
     return true;
   }

@@ -459,6 +459,21 @@ void Table::finish_round(json::array& events, int64_t now) {
   if (!level_ups.empty()) _result["levelUps"] = std::move(level_ups);
 }
 
+void Table::deal_after_waiting(int64_t now) {
+  // A human who matched but is not connected when the countdown ends (never came, or dropped
+  // while waiting) gives up the seat: a bot must not play a whole round on their coins.
+  bool humans = false;
+  for (auto& seat : _seats) {
+    if (seat && seat->human && !seat->online) seat.reset();
+    if (seat && seat->human) humans = true;
+  }
+  if (!humans) {
+    _finished = true;
+    return;
+  }
+  deal(now);
+}
+
 void Table::begin_next_round(int64_t now) {
   for (auto& seat : _seats) {
     if (!seat || !seat->human) continue;
@@ -512,7 +527,7 @@ void Table::begin_next_round(int64_t now) {
 void Table::tick(int64_t now) {
   for (int guard = 0; guard < 64 && !_finished; ++guard) {
     if (_phase == TablePhase::waiting && _phase_end >= 0 && now >= _phase_end) {
-      deal(now);
+      deal_after_waiting(now);
     } else if (_phase == TablePhase::playing && _round && _bot_due >= 0 && now >= _bot_due) {
       bot_move(_round->turn, now);
     } else if (_phase == TablePhase::playing && _round && _turn_deadline >= 0 &&

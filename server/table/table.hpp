@@ -80,6 +80,7 @@ class Table {
 
   Seat* seat_of_client(TableClient* client, int& index);
   void deal(int64_t now);
+  void deal_after_waiting(int64_t now);
   void begin_next_round(int64_t now);
   void fill_with_bots();
   void schedule_turn(int64_t now);

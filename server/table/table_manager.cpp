@@ -95,12 +95,12 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
     fatal(client, "Say hello first.");
     return false;
   }
+  // The client sends the id as stored, text or number; any other value matches no account.
   std::string id, token;
-  auto it = message.find("id");
-  if (it != message.end() && it->value().is_string()) {
-    id = std::string(it->value().get_string());
-  } else if (it != message.end() && it->value().is_number()) {
-    id = std::to_string(it->value().to_number<int64_t>());
+  int64_t numeric_id = 0;
+  if (text_field(message, "id", id) != Field::ok &&
+      int_field(message, "id", numeric_id) == Field::ok) {
+    id = std::to_string(numeric_id);
   }
   text_field(message, "token", token);
   int64_t account_id = 0;

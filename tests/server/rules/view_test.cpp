@@ -26,16 +26,17 @@ TEST(View, ASeatSeesItsOwnHandAndOnlyCountsOfWhatIsHidden) {
   const Round r = *deal_round(test_deck(), config_for(3), 7);
   for (int seat : {-1, 0, 1, 2}) {
     const auto v = view(r, seat);
-    for (const char* key : {"turn", "dealer", "phase", "floor", "hand", "hands", "pile", "go",
-                            "shakes", "bombs", "passes", "scores", "captured", "threshold",
-                            "mission", "mult"})
+    for (const char* key :
+         {"turn", "dealer", "phase", "floor", "hand", "hands", "pile", "go", "shakes", "bombs",
+          "passes", "scores", "captured", "threshold", "mission", "mult"})
       EXPECT_TRUE(v.contains(key)) << key;
     EXPECT_EQ(v.at("hands"), (boost::json::array{7, 7, 7}));
     EXPECT_EQ(v.at("pile").as_int64(), static_cast<std::int64_t>(r.pile.size()));
     std::set<int> hidden(r.pile.begin(), r.pile.end());
     for (int s = 0; s < 3; ++s)
-      if (s != seat) hidden.insert(r.hands[static_cast<std::size_t>(s)].begin(),
-                                   r.hands[static_cast<std::size_t>(s)].end());
+      if (s != seat)
+        hidden.insert(r.hands[static_cast<std::size_t>(s)].begin(),
+                      r.hands[static_cast<std::size_t>(s)].end());
     std::set<int> shown;
     collect_ids(v, "", shown);
     for (int id : shown) EXPECT_EQ(hidden.count(id), 0u) << "seat " << seat << " sees " << id;
@@ -67,6 +68,7 @@ TEST(Actions, WireObjectsParseAndLegalEntriesComeBackUnchanged) {
       {R"({"t":"play","card":5,"shake":true})", play(5, true)},
       {R"({"t":"play","card":5,"canShake":true})", play(5)},
       {R"({"t":"bomb","month":3})", bomb(3)},
+      {R"({"t":"bomb","month":3.0})", bomb(3)},
       {R"({"t":"flip"})", flip()},
       {R"({"t":"pick","card":12})", pick(12)},
       {R"({"t":"go"})", go()},
@@ -93,7 +95,8 @@ TEST(Actions, MalformedObjectsAreRefusedWithAReason) {
   for (const char* text :
        {R"([1])", R"("play")", R"({})", R"({"t":5})", R"({"t":"dance"})", R"({"t":"play"})",
         R"({"t":"play","card":"5"})", R"({"t":"play","card":5,"shake":"yes"})",
-        R"({"t":"play","card":1e30})", R"({"t":"bomb"})", R"({"t":"pick","card":null})"}) {
+        R"({"t":"play","card":1e30})", R"({"t":"play","card":-1e300})",
+        R"({"t":"play","card":2.5})", R"({"t":"bomb"})", R"({"t":"pick","card":null})"}) {
     const auto a = parse_action(boost::json::parse(text));
     EXPECT_FALSE(a) << text;
     EXPECT_FALSE(a.error.empty()) << text;

@@ -134,6 +134,8 @@ TEST(Table, HelloIsCheckedBeforeAnything) {
        json::serialize(json::object{{"t", "hello"}, {"id", id_of(who)}, {"token", "nope"}})},
       {"no hello first", "/api/table/" + table, R"({"t":"ready"})"},
       {"not json", "/api/table/" + table, "hello"},
+      {"fractional id", "/api/table/" + table, R"({"t":"hello","id":1.5,"token":"x"})"},
+      {"id out of range", "/api/table/" + table, R"({"t":"hello","id":1e300,"token":"x"})"},
       {"unknown table", "/api/table/no-such-table", json::serialize(hello_for(who))},
       {"no seat there", "/api/table/" + table, json::serialize(hello_for(stranger))},
   };
@@ -314,6 +316,30 @@ TEST(Table, LeavingMidRoundLetsTheBotFinishAndCoinsStillSettle) {
   EXPECT_TRUE(eventually([&] {
     return num(s.call("GET", "/api/rooms").json["rooms"].as_array()[0].as_object()["online"]) == 0;
   }));
+}
+
+TEST(Table, AMatchedPlayerWhoNeverConnectsIsNotDealtIn) {
+  RunningServer s;
+  std::string host = s.new_player("Host");
+  std::string ghost = s.new_player("Ghost");
+  std::string table = match(s, host, "mg-rookie");
+  EXPECT_EQ(match(s, ghost, "mg-rookie"), table);
+  WsClient ws;
+  ASSERT_TRUE(sit(ws, s, table, host));
+  ws.send({{"t", "auto"}, {"on", true}});
+  auto deal = ws.wait_for([](const json::object& m) { return has_event(m, "deal"); }, 10s);
+  ASSERT_TRUE(deal);
+  int you = static_cast<int>(num(st(*deal).at("you")));
+  const auto& other = st(*deal).at("seats").as_array()[static_cast<size_t>(1 - you)].as_object();
+  EXPECT_TRUE(other.contains("bot") && other.at("bot") == true) << json::serialize(other);
+  ASSERT_TRUE(ws.wait_for([](const json::object& m) { return has_event(m, "result"); }, 20s));
+  EXPECT_EQ(rounds_of(s, ghost), 0);
+  EXPECT_EQ(coins_of(s, ghost), STARTING_COINS);
+  WsClient late;
+  auto refused = sit(late, s, table, ghost);
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(is(*refused, "error"));
+  EXPECT_EQ(refused->at("fatal"), true);
 }
 
 TEST(Table, ReconnectingReattachesToTheSeat) {
