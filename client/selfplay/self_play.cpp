@@ -83,7 +83,10 @@ anim::Task<> SelfPlay::_play() {
   while (_rounds_played < _options.rounds &&
          core::now_seconds() - _play_started < PLAY_LIMIT_SECONDS) {
     co_await anim::wait(POLL_SECONDS);
-    if (!co_await _play_turn()) break;
+    // Awaited into a name first: GCC 12 resumes a coroutine wrongly after a temporary task
+    // awaited inside an if condition.
+    const bool go_on = co_await _play_turn();
+    if (!go_on) break;
   }
 }
 
@@ -131,7 +134,8 @@ anim::Task<> SelfPlay::_act(TableScreen& table) {
   const std::int64_t pile = json::get_int(view, "pile");
   const std::string phase = json::get_text(view, "phase");
 
-  co_await _first(phase == "drovik" ? "drovik" : phase == "pick" ? "pick" : "my_turn");
+  const char* situation = phase == "drovik" ? "drovik" : phase == "pick" ? "pick" : "my_turn";
+  co_await _first(situation);
   const auto move = choose_move(view, legal, seat, [](int card) { return cards().month(card); });
   TableScreen* still = _table();  // the capture waited two frames
   if (!move || !still) co_return;
