@@ -115,27 +115,39 @@ void move_to(std::shared_ptr<anim::Tween>& tween, gui::Control* card, gui::Vec2 
 
 }  // namespace
 
+// Every awaited call below takes only locals: GCC destroys some temporaries of a co_await's
+// full expression twice (a ?: of strings among them), so none are left there.
 anim::Task<> TableScreen::_animate(const object& event_ref) {
   const object event = event_ref;  // the caller's message may change while this waits
   const std::string e = json::get_text(event, "e");
+  const int seat = seat_of(event);
+  // Set by the kinds that end with a banner, which is then waited for.
+  std::string title;
+  std::string subtitle;
+  gui::Color color = UiTheme::ACCENT;
+  double hold = Banner::DEFAULT_HOLD;
+
   if (e == "deal") {
-    co_await _anim_deal(event);
+    anim::Task<> deal = _anim_deal(event);
+    co_await deal;
   } else if (e == "play") {
     sfx().play("card");
     const int card = static_cast<int>(json::get_int(event, "card", -1));
-    gui::Vec2 from = _seat_anchor(seat_of(event));
+    gui::Vec2 from = _seat_anchor(seat);
     if (auto found = _hand_nodes.find(card); found != _hand_nodes.end() && found->second) {
       from = screen_pos_of(*this, *found->second);
       found->second->hide();
     }
-    co_await anim::wait_tween(_fly_to_floor(card, from, true));
+    std::shared_ptr<anim::Tween> flight = _fly_to_floor(card, from, true);
+    co_await anim::wait_tween(flight);
   } else if (e == "flip") {
     sfx().play("flip", 0.8);
     const int card = static_cast<int>(json::get_int(event, "card", -1));
-    co_await anim::wait_tween(_fly_to_floor(card, _slot_pos(TableGeometry::PILE), false));
+    std::shared_ptr<anim::Tween> flight =
+        _fly_to_floor(card, _slot_pos(TableGeometry::PILE), false);
+    co_await anim::wait_tween(flight);
   } else if (e == "capture") {
     sfx().play("capture");
-    const int seat = seat_of(event);
     std::shared_ptr<anim::Tween> last;
     for (const auto& entry : json::get_list(event, "cards")) {
       const int card = static_cast<int>(json::to_int(entry, -1));
@@ -162,43 +174,57 @@ anim::Task<> TableScreen::_animate(const object& event_ref) {
     co_await anim::wait_tween(tween);
   } else if (e == "bonus") {
     sfx().play("coin");
-    _float_text(_seat_anchor(seat_of(event)) + gui::Vec2{16.0f, 0.0f}, "BONUS!", UiTheme::GOLD);
+    _float_text(_seat_anchor(seat) + gui::Vec2{16.0f, 0.0f}, "BONUS!", UiTheme::GOLD);
     co_await anim::wait(BONUS_PAUSE);
   } else if (e == "special") {
     const std::string kind = json::get_text(event, "kind");
-    std::string text = special_text(kind);
-    if (json::has(event, "pts")) text += " +" + std::to_string(json::get_int(event, "pts"));
+    title = special_text(kind);
+    if (json::has(event, "pts")) title += " +" + std::to_string(json::get_int(event, "pts"));
+    subtitle = _seat_name(seat);
     const bool ppeok = kind.find("ppeok") != std::string::npos && kind != "ppeok_eat";
+    color = ppeok ? UiTheme::BAD : UiTheme::ACCENT;
     sfx().play(kind == "ppeok" ? "ppeok" : "special");
-    co_await _banner(text, _seat_name(seat_of(event)), ppeok ? UiTheme::BAD : UiTheme::ACCENT);
   } else if (e == "bomb") {
     sfx().play("bomb");
-    const int seat = seat_of(event);
     for (const auto& entry : json::get_list(event, "cards")) {
       const int card = static_cast<int>(json::to_int(entry, -1));
       gui::Vec2 from = _seat_anchor(seat);
       if (auto found = _hand_nodes.find(card); found != _hand_nodes.end() && found->second) {
-        from = found->second->position();
+        from = screen_pos_of(*this, *found->second);
         found->second->hide();
       }
       _fly_to_floor(card, from, true);  // they land under the banner
     }
-    co_await _banner("BOMB!", _seat_name(seat), UiTheme::BAD, 0.6);
+    title = "BOMB!";
+    subtitle = _seat_name(seat);
+    color = UiTheme::BAD;
   } else if (e == "shake") {
     sfx().play("shake");
-    co_await _shake_show(event);
+    anim::Task<> shake = _shake_show(event);
+    co_await shake;
   } else if (e == "go") {
     sfx().play("go");
-    co_await _banner(std::to_string(json::get_int(event, "n")) + " GO!", _seat_name(seat_of(event)),
-                     UiTheme::BAD, 1.0);
+    title = std::to_string(json::get_int(event, "n")) + " GO!";
+    subtitle = _seat_name(seat);
+    color = UiTheme::BAD;
+    hold = 1.0;
   } else if (e == "stop") {
     sfx().play("stop");
-    co_await _banner(stop_text(json::get_text(event, "reason", "stop")), _seat_name(seat_of(event)),
-                     STOP_BLUE, 0.8);
+    title = stop_text(json::get_text(event, "reason", "stop"));
+    subtitle = _seat_name(seat);
+    color = STOP_BLUE;
+    hold = 0.8;
   } else if (e == "nagari") {
-    co_await _banner("NAGARI", "No winner: next round pays double", UiTheme::MUTED, 0.9);
+    title = "NAGARI";
+    subtitle = "No winner: next round pays double";
+    color = UiTheme::MUTED;
+    hold = 0.9;
   } else if (e == "pass") {
     sfx().play("click", 0.5);
+  }
+  if (!title.empty()) {
+    anim::Task<> banner = _banner(title, subtitle, color, hold);
+    co_await banner;
   }
 }
 
@@ -227,13 +253,19 @@ anim::Task<> TableScreen::_anim_deal(object event) {
   const auto* mission = event.if_contains("mission");
   if (mission && mission->is_object()) {
     const std::int64_t mult = json::get_int(mission->get_object(), "mult");
-    co_await _banner("MISSION x" + std::to_string(mult),
-                     mission_subtitle(_wait_label ? _wait_label->text() : ""), MISSION_PURPLE, 0.9);
+    const std::string title = "MISSION x" + std::to_string(mult);
+    std::string line;
+    if (_wait_label) line = _wait_label->text();
+    const std::string subtitle = mission_subtitle(line);
+    anim::Task<> banner = _banner(title, subtitle, MISSION_PURPLE, 0.9);
+    co_await banner;
   }
   const std::int64_t mult = json::get_int(event, "mult", 1);
   if (mult > 1) {
-    co_await _banner("x" + std::to_string(mult) + " ROUND",
-                     "Nagari bonus: this round pays x" + std::to_string(mult), UiTheme::BAD, 0.8);
+    const std::string title = "x" + std::to_string(mult) + " ROUND";
+    const std::string subtitle = "Nagari bonus: this round pays x" + std::to_string(mult);
+    anim::Task<> banner = _banner(title, subtitle, UiTheme::BAD, 0.8);
+    co_await banner;
   }
 }
 
@@ -289,13 +321,17 @@ anim::Task<> TableScreen::_shake_show(object event) {
       .property(set_x, 6.0, -6.0, SHAKE_LEG)
       .property(set_x, -6.0, 0.0, SHAKE_LEG);
 
-  co_await _banner("SHAKE!", _seat_name(seat_of(event)) + "  x2", UiTheme::ACCENT, 0.7);
+  const std::string subtitle = _seat_name(seat_of(event)) + "  x2";
+  anim::Task<> banner = _banner("SHAKE!", subtitle, UiTheme::ACCENT, 0.7);
+  co_await banner;
   holder->queue_free();
 }
 
 anim::Task<> TableScreen::_banner(std::string text, std::string subtitle, gui::Color color,
                                   double hold) {
-  co_await anim::wait_tween(Banner::show(*_ui_layer, geo.felt_mid(), text, subtitle, color, hold));
+  std::shared_ptr<anim::Tween> shown =
+      Banner::show(*_ui_layer, geo.felt_mid(), text, subtitle, color, hold);
+  co_await anim::wait_tween(shown);
 }
 
 void TableScreen::_float_text(gui::Vec2 position, const std::string& text, gui::Color color) {

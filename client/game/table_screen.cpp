@@ -185,11 +185,15 @@ void TableScreen::_build_control_row() {
 
 // ---- joining and leaving
 
+// Awaited calls are made into locals first: GCC may destroy temporaries of a co_await's full
+// expression twice.
 anim::Task<> TableScreen::_join() {
-  const std::string failure = co_await network().join_room(room_id);
+  anim::Task<std::string> joining = network().join_room(room_id);
+  const std::string failure = co_await joining;
   if (!shown()) co_return;
   if (!failure.empty()) {
-    co_await _leave_after(failure, "rooms");
+    anim::Task<> leaving = _leave_after(failure, "rooms");
+    co_await leaving;
     co_return;
   }
   store().data["last_room"] = room_id;
@@ -204,7 +208,8 @@ anim::Task<> TableScreen::_leave_after(std::string message, std::string target) 
 
 anim::Task<> TableScreen::_dialog_then(std::string message, std::string target) {
   std::vector<ConfirmOption> ok{{std::string("OK"), UiTheme::ACCENT}};
-  co_await confirm(message, std::move(ok));
+  anim::Task<int> dialog = confirm(message, std::move(ok));
+  co_await dialog;
   if (shown() && main) main->go_to(target);
 }
 
@@ -226,7 +231,8 @@ void TableScreen::_leave() {
 anim::Task<> TableScreen::_confirm_leave() {
   std::vector<ConfirmOption> choices{{std::string("Leave"), UiTheme::BAD},
                                      {std::string("Stay"), UiTheme::PANEL_HI}};
-  const int choice = co_await confirm(LEAVE_QUESTION, std::move(choices));
+  anim::Task<int> question = confirm(LEAVE_QUESTION, std::move(choices));
+  const int choice = co_await question;
   if (choice == 0 && shown()) _close_and_go("rooms");
 }
 

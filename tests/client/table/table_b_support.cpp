@@ -63,10 +63,17 @@ void collect(const gui::Control& holder, const std::string& kind, std::vector<gu
   }
 }
 
+HarnessOptions sized(gui::Vec2 window) {
+  HarnessOptions options;
+  options.window = window;
+  return options;
+}
+
 }  // namespace
 
-TableB::TableB(const std::string& room)
-    : _net(std::make_unique<Net>(std::make_unique<FakeTransport>(_traffic))) {
+TableB::TableB(const std::string& room, gui::Vec2 window)
+    : _harness(sized(window)),
+      _net(std::make_unique<Net>(std::make_unique<FakeTransport>(_traffic))) {
   store().data["account"] = object{{"id", "p1"}, {"token", "tok"}};
   _screen = _harness.show(std::make_unique<TableScreen>(), object{{"room", room}});
   // The join, and the screen's input guard, are over after this.

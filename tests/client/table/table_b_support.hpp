@@ -25,7 +25,7 @@ struct LinkTraffic {
 // The harness with a fake link installed as the network service.
 class TableB {
  public:
-  explicit TableB(const std::string& room = "dv-rookie");
+  explicit TableB(const std::string& room = "dv-rookie", gui::Vec2 window = {360.0f, 640.0f});
 
   ScreenHarness& harness() { return _harness; }
   TableScreen& screen() { return *_screen; }
