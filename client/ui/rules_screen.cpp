@@ -106,6 +106,8 @@ void RulesScreen::build() {
   const float top = TAB_Y + TAB_H + ENTRY_GAP;
   auto scroll = std::make_unique<TouchScroll>();
   scroll->set_rect({LIST_X, top, LIST_W, static_cast<float>(H) - BOTTOM_GAP - top});
+  // Lines that fill the width would lose their last letter under a bar drawn over them.
+  scroll->set_bar_reserve(true);
   auto list = std::make_unique<gui::VBoxContainer>();
   list->set_separation(ENTRY_GAP);
   gui::VBoxContainer* entries = scroll->add_child(std::move(list));
