@@ -106,8 +106,9 @@ void Store::set_me(boost::json::object snapshot) {
   me = std::move(snapshot);
   if (const auto* found = me.if_contains("profile"); found && found->is_object()) {
     const boost::json::object& profile = found->get_object();
-    data["name"] = json::get_text(profile, "name");
-    data["avatar"] = json::get_int(profile, "avatar");
+    // A field the profile lacks means the saved value: copying it must not wipe that.
+    data["name"] = json::get_text(profile, "name", json::get_text(data, "name"));
+    data["avatar"] = json::get_int(profile, "avatar", json::get_int(data, "avatar"));
     save();
   }
   changed.emit();

@@ -163,6 +163,18 @@ TEST_F(StoreTest, SnapshotWithProfileCopiesNameAndAvatarAndSaves) {
   EXPECT_EQ(json::get_int(*saved, "avatar"), 7);
 }
 
+TEST_F(StoreTest, AProfileWithoutNameOrAvatarKeepsTheSavedOnes) {
+  Store store = open();
+  store.data["name"] = "Saved";
+  store.data["avatar"] = 4;
+  store.set_me(boost::json::object{{"profile", {{"coins", 10}}}});
+  EXPECT_EQ(json::get_text(store.data, "name"), "Saved");
+  EXPECT_EQ(json::get_int(store.data, "avatar"), 4);
+  store.set_me(boost::json::object{{"profile", {{"avatar", 9}}}});
+  EXPECT_EQ(json::get_text(store.data, "name"), "Saved");
+  EXPECT_EQ(json::get_int(store.data, "avatar"), 9);
+}
+
 TEST_F(StoreTest, SnapshotWithoutProfileOnlyNotifies) {
   Store store = open();
   int changes = 0;
