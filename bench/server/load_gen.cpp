@@ -1,12 +1,15 @@
 // drovik-load: a small load generator for drovik-server, on one Asio loop.
 //
 //   drovik-load --port=N me --connections=C --seconds=S
-//     C keep-alive connections ask GET /api/me back to back for S seconds; prints requests/s.
+//     C keep-alive connections ask GET /api/me back to back for S seconds; prints requests/s
+//     and the latency of one request (median, 99th percentile, worst).
 //   drovik-load --port=N tables --tables=T --seconds=S [--pid=P]
 //     T practice tables (bots in every seat, the one human on auto-play, "ready" after each
 //     result) with a WebSocket each; prints updates/s, rounds finished, and, given the server's
 //     pid, the share of one core the server used and the tables one core would sustain.
 
+#include <unistd.h>
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <boost/json.hpp>
@@ -18,7 +21,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace asio = boost::asio;
@@ -125,8 +127,16 @@ struct Counts {
   long errors = 0;
   long updates = 0;
   long rounds = 0;
-  bool counting = false;  // only the timed window counts
+  std::vector<double> latency_ms;  // one entry per counted /api/me request
+  bool counting = false;           // only the timed window counts
 };
+
+// The value below which `share` of the sorted samples lie.
+double percentile(const std::vector<double>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  auto at = static_cast<size_t>(share * static_cast<double>(sorted.size() - 1));
+  return sorted[at];
+}
 
 // GET /api/me over one keep-alive connection, again and again until `stop`.
 class MeLoop : public std::enable_shared_from_this<MeLoop> {
@@ -149,21 +159,25 @@ class MeLoop : public std::enable_shared_from_this<MeLoop> {
 
  private:
   void next() {
-    if (Clock::now() >= _stop) return;
+    _sent = Clock::now();
+    if (_sent >= _stop) return;
     http::async_write(_stream, _req, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return void(++self->_counts.errors);
       self->_res = {};
-      http::async_read(self->_stream, self->_buffer, self->_res,
-                       [self](beast::error_code ec, size_t) {
-                         if (ec) return void(++self->_counts.errors);
-                         if (self->_counts.counting) {
-                           if (self->_res.result_int() == 200)
-                             ++self->_counts.requests;
-                           else
-                             ++self->_counts.errors;
-                         }
-                         self->next();
-                       });
+      http::async_read(
+          self->_stream, self->_buffer, self->_res, [self](beast::error_code ec, size_t) {
+            if (ec) return void(++self->_counts.errors);
+            if (self->_counts.counting) {
+              if (self->_res.result_int() == 200) {
+                ++self->_counts.requests;
+                self->_counts.latency_ms.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - self->_sent).count());
+              } else {
+                ++self->_counts.errors;
+              }
+            }
+            self->next();
+          });
     });
   }
 
@@ -171,6 +185,7 @@ class MeLoop : public std::enable_shared_from_this<MeLoop> {
   tcp::endpoint _at;
   Counts& _counts;
   Clock::time_point _stop;
+  Clock::time_point _sent;
   http::request<http::empty_body> _req;
   http::response<http::string_body> _res;
   beast::flat_buffer _buffer;
@@ -186,17 +201,16 @@ class TableSeat : public std::enable_shared_from_this<TableSeat> {
   void start() {
     _ws.next_layer().async_connect(_at, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return void(++self->_counts.errors);
-      self->_ws.async_handshake("127.0.0.1", "/api/table/" + self->_table,
-                                [self](beast::error_code ec) {
-                                  if (ec) return void(++self->_counts.errors);
-                                  auto colon = self->_who.find(':');
-                                  self->send(json::serialize(
-                                      json::object{{"t", "hello"},
-                                                   {"id", self->_who.substr(0, colon)},
-                                                   {"token", self->_who.substr(colon + 1)}}));
-                                  self->send(R"({"t":"auto","on":true})");
-                                  self->read();
-                                });
+      self->_ws.async_handshake(
+          "127.0.0.1", "/api/table/" + self->_table, [self](beast::error_code ec) {
+            if (ec) return void(++self->_counts.errors);
+            auto colon = self->_who.find(':');
+            self->send(json::serialize(json::object{{"t", "hello"},
+                                                    {"id", self->_who.substr(0, colon)},
+                                                    {"token", self->_who.substr(colon + 1)}}));
+            self->send(R"({"t":"auto","on":true})");
+            self->read();
+          });
     });
   }
 
@@ -273,6 +287,10 @@ int run_me(const Options& o, const tcp::endpoint& at) {
               counts.requests, wall, counts.requests / wall, o.connections, counts.errors);
   if (o.pid) std::printf(", server CPU %.0f%% of one core", 100 * cpu / wall);
   std::printf("\n");
+  auto& lat = counts.latency_ms;
+  std::sort(lat.begin(), lat.end());
+  std::printf("me latency: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
+              percentile(lat, 0.5), percentile(lat, 0.99), lat.empty() ? 0.0 : lat.back());
   return counts.errors == 0 ? 0 : 1;
 }
 
@@ -294,9 +312,10 @@ int run_tables(const Options& o, const tcp::endpoint& at) {
   }
   double cpu = 0;
   double wall = timed_window(io, counts, o.seconds, o.pid, cpu);
-  std::printf("tables: %d bot-only tables, %ld updates in %.1f s = %.0f updates/s, %ld rounds "
-              "finished, %ld errors",
-              o.tables, counts.updates, wall, counts.updates / wall, counts.rounds, counts.errors);
+  std::printf(
+      "tables: %d bot-only tables, %ld updates in %.1f s = %.0f updates/s, %ld rounds "
+      "finished, %ld errors",
+      o.tables, counts.updates, wall, counts.updates / wall, counts.rounds, counts.errors);
   if (o.pid) {
     double share = cpu / wall;
     std::printf(", server CPU %.1f%% of one core", 100 * share);
