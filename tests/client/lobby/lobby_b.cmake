@@ -3,6 +3,7 @@ if(TARGET drovik_client)
   drovik_test(lobby_b_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/lobby_b_support.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/lobby_b_live_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/more_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/quests_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/rank_test.cpp

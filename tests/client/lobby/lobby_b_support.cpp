@@ -1,6 +1,8 @@
 #include "tests/client/lobby/lobby_b_support.hpp"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "client/services/net_transport.hpp"
 #include "client/services/store.hpp"
@@ -78,6 +80,38 @@ FakeNetHarness::~FakeNetHarness() {
   // the services it started.
   _net.reset();
   _harness.reset();
+}
+
+namespace {
+HarnessOptions pointed_at(HarnessOptions options, std::uint16_t port) {
+  options.args.push_back("--api=http://127.0.0.1:" + std::to_string(port));
+  return options;
+}
+}  // namespace
+
+LiveHarness::LiveHarness(HarnessOptions options)
+    : _harness(std::make_unique<ScreenHarness>(pointed_at(std::move(options), _server.port()))) {}
+
+void LiveHarness::sign_in(const std::string& name) {
+  // The server hands out "id:token", the value of the "x-player" header.
+  const std::string player = _server.new_player(name);
+  const auto colon = player.find(':');
+  boost::json::object account;
+  account["id"] = player.substr(0, colon);
+  account["token"] = player.substr(colon + 1);
+  store().data["account"] = std::move(account);
+  store().data["name"] = name;
+  store().save();
+}
+
+bool LiveHarness::run_until(const std::function<bool()>& done, double limit) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    _harness->step();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
 }
 
 std::vector<gui::Label*> labels_with(gui::Control& top, const std::string& text) {

@@ -3,6 +3,7 @@
 // answers each request when the test says so, a harness with it installed, and lookups in the
 // control tree by text.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"
 #include "tests/client/support/screen_harness.hpp"
+#include "tests/server/support/server_fixture.hpp"
 
 namespace drovik::test {
 
@@ -51,6 +53,24 @@ class FakeNetHarness {
   std::unique_ptr<ScreenHarness> _harness;
   std::shared_ptr<FakeServer> _server = std::make_shared<FakeServer>();
   std::unique_ptr<ScopedService<Net>> _net;
+};
+
+// A harness talking to a real server running in this process.
+class LiveHarness {
+ public:
+  explicit LiveHarness(HarnessOptions options = {});
+
+  ScreenHarness& h() { return *_harness; }
+  server::testing::RunningServer& server() { return _server; }
+  // Creates an account on the server and stores it as this device's.
+  void sign_in(const std::string& name = "Tester");
+  // Frames with short real pauses, so the server thread can answer, until `done` or `limit`
+  // real seconds; false on the limit.
+  bool run_until(const std::function<bool()>& done, double limit = 5.0);
+
+ private:
+  server::testing::RunningServer _server;
+  std::unique_ptr<ScreenHarness> _harness;
 };
 
 // Controls under `top` (in tree order) that are visible and not on their way out.
