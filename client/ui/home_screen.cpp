@@ -25,24 +25,26 @@ namespace {
 [[maybe_unused]] const bool registered =
     register_screen("home", [] { return std::make_unique<HomeScreen>(); });
 
-// Positions on the 640-unit band, before `mid` is shared out.
+// Positions on the 640-unit band, before `mid` is shared out. The heights are the theme's least
+// heights for these captions (a button never gets smaller), with 6 units between the buttons and
+// the rest left above the quests panel, which the shorter bands take away first.
 constexpr float PLAY_X = 30.0f;
 constexpr float PLAY_W = 300.0f;
 constexpr float LOGO_Y = 58.0f;
 constexpr float VERSION_Y = 94.0f;
 constexpr float FAN_Y = 161.0f;
 constexpr float LOGIN_Y = 233.0f;
-constexpr float LOGIN_H = 24.0f;
-constexpr float QUICK_Y = 277.0f;
-constexpr float QUICK_H = 60.0f;
+constexpr float LOGIN_H = 33.0f;
+constexpr float QUICK_Y = 272.0f;
+constexpr float QUICK_H = 70.0f;
 // Room below the caption for the subtitle line.
 constexpr float QUICK_SUB_ROOM = 16.0f;
 constexpr float QUICK_SUB_Y = 38.0f;
-constexpr float ROW_Y = 343.0f;
-constexpr float ROW_H = 38.0f;
+constexpr float ROW_Y = 348.0f;
+constexpr float ROW_H = 45.0f;
 constexpr float ROW_GAP = 8.0f;
-constexpr float REFILL_Y = 385.0f;
-constexpr float REFILL_H = 24.0f;
+constexpr float REFILL_Y = 399.0f;
+constexpr float REFILL_H = 33.0f;
 // The quests panel hangs from the dock.
 constexpr float QUESTS_W = 332.0f;
 constexpr float QUESTS_H = 110.0f;
@@ -169,6 +171,7 @@ void HomeScreen::_build_quest_box() {
 anim::Task<> HomeScreen::_load() {
   // The chain belongs to this screen: once it is freed the chain is dropped, never resumed.
   const ApiResult me = co_await network().refresh();
+  if (!shown()) co_return;
   if (!me.ok && me.code == 401) {
     // The server forgot the account: drop it, keep the name, avatar and settings.
     store().data["account"] = boost::json::object();
@@ -179,6 +182,7 @@ anim::Task<> HomeScreen::_load() {
   if (!me.ok) toast(Net::error_text(me), UiTheme::BAD);
 
   const ApiResult rooms = co_await network().rooms();
+  if (!shown()) co_return;
   if (rooms.ok) _rooms = json::get_list(rooms.data, "rooms");
   _refresh_ui();
 
@@ -236,8 +240,10 @@ void HomeScreen::_fill_quests() {
 
     gui::Label* name = add_label(json::get_text(quest, "name"), {10.0f, y}, 16,
                                  claimed ? UiTheme::MUTED : UiTheme::TEXT, false, _quest_box);
+    // A clipped label asks for no height of its own: keep the line's before clipping.
+    const float line_h = name->minimum_size().y;
     name->set_clip_text(true);
-    name->set_size({QUEST_NAME_W, name->size().y});
+    name->set_size({QUEST_NAME_W, line_h});
 
     auto bar = std::make_unique<gui::ProgressBar>();
     bar->set_mouse_filter(gui::MouseFilter::IGNORE);
@@ -301,13 +307,16 @@ anim::Task<> HomeScreen::_do_refill() {
   // Disabled before anything else, so a second tap cannot claim twice.
   _refill->set_disabled(true);
   const ApiResult claim = co_await network().post("/api/refill");
+  if (!shown()) co_return;
   if (claim.ok) {
     co_await network().refresh();
+    if (!shown()) co_return;
     co_await reward_popup("FREE REFILL", json::get_int(claim.data, "reward"),
                           printf_text("%lld left today", json::get_int(claim.data, "left")));
   } else {
     toast(Net::error_text(claim), UiTheme::BAD);
   }
+  if (!shown()) co_return;
   _refill->set_disabled(false);
   _refresh_ui();
 }

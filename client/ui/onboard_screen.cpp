@@ -33,9 +33,9 @@ constexpr float FORM_W = 312.0f;
 constexpr float FORM_H = 196.0f;
 constexpr float GO_W = 220.0f;
 constexpr float GO_Y = 464.0f;
-constexpr float GO_H = 52.0f;
+constexpr float GO_H = 54.0f;
 constexpr float LINK_Y = 530.0f;
-constexpr float LINK_H = 28.0f;
+constexpr float LINK_H = 33.0f;
 constexpr float FIELD_H = 38.0f;
 
 gui::Label* centred_label(gui::Control& holder, const std::string& text, float y, int size,
@@ -135,6 +135,7 @@ anim::Task<> OnboardScreen::_start() {
   _go->set_disabled(true);
   _go->set_text("...");
   const ApiResult created = co_await network().create_account(name, _avatar);
+  if (!shown()) co_return;
   if (!created.ok) {
     _go->set_disabled(false);
     _go->set_text("START");
@@ -143,6 +144,7 @@ anim::Task<> OnboardScreen::_start() {
   }
   // Not examined: home refreshes again by itself.
   co_await network().refresh();
+  if (!shown()) co_return;
   sfx().play("confirm");
   if (main) main->go_to("home", {{"first", true}});
 }

@@ -115,14 +115,18 @@ void RoomsScreen::build() {
 
   nav_dock("rooms");
 
+  // No caller names another tab; an unknown key falls back to the first tab like an empty one.
   const std::string asked = json::get_text(args, "tab");
-  if (!asked.empty()) _tab = asked;
+  for (const Tab& tab : TABS) {
+    if (asked == tab.key) _tab = asked;
+  }
   _fill();
   anim::spawn(life(), _load());
 }
 
 anim::Task<> RoomsScreen::_load() {
   const ApiResult reply = co_await network().rooms();
+  if (!shown()) co_return;
   if (!reply.ok) {
     toast(Net::error_text(reply), UiTheme::BAD);
     co_return;
@@ -148,7 +152,6 @@ void RoomsScreen::_fill() {
     const boost::json::object& room = json::to_object(entry);
     if (json::get_text(room, "id").starts_with(_tab)) _list->add_child(_room_card(room));
   }
-  // A key outside the three tabs lists its rooms, if any, without a help line.
   if (shown_tab) {
     auto help = ui_theme().label(shown_tab->help, 8, UiTheme::MUTED, true);
     help->set_autowrap(true);

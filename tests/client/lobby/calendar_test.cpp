@@ -166,13 +166,19 @@ void capture_calendar(HarnessOptions options, const std::string& file) {
   auto ended = std::make_shared<bool>(false);
   anim::spawn(screen->life(), open_calendar(*screen, ended));
   h.run_for(0.5);
+  // The panel keeps to the middle of the band, whatever its height.
+  const auto tiles = find_all<LoginDayTile>(*screen);
+  ASSERT_FALSE(tiles.empty());
+  EXPECT_FLOAT_EQ(tiles[0]->parent()->canvas_rect().position.y,
+                  static_cast<float>(screen->T + 140.0 + screen->mid));
   EXPECT_TRUE(h.capture(ScreenHarness::out_path(file)));
 }
 
 TEST(CalendarCapture, Captures) {
-  capture_calendar({}, "calendar_360x640.png");
-  capture_calendar({.window = {360.0f, 780.0f}, .args = {"--fake-notch=44"}},
-                   "calendar_360x780_notch.png");
+  for (const CaptureSize& size : CAPTURE_SIZES) {
+    capture_calendar(window_of(size.height, size.notch),
+                     std::string("calendar_") + size.suffix + ".png");
+  }
 }
 
 }  // namespace

@@ -94,6 +94,13 @@ HarnessOptions with_api(HarnessOptions options, std::uint16_t port) {
 }
 }  // namespace
 
+HarnessOptions window_of(float height, bool notch) {
+  HarnessOptions options;
+  options.window = {360.0f, height};
+  if (notch) options.args.push_back("--fake-notch=44");
+  return options;
+}
+
 LiveLobby::LiveLobby(HarnessOptions options)
     : _harness(std::make_unique<ScreenHarness>(with_api(std::move(options), _server.port()))) {}
 

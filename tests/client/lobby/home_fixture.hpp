@@ -40,6 +40,20 @@ struct FakeApi {
   std::vector<std::function<void()>> held;
 };
 
+// A window 360 pixels wide and `height` high, with the 44-unit fake notch when asked.
+HarnessOptions window_of(float height, bool notch = false);
+
+// The window sizes every screen is captured at, with the file-name suffix of each.
+struct CaptureSize {
+  float height;
+  bool notch;
+  const char* suffix;
+};
+inline constexpr CaptureSize CAPTURE_SIZES[] = {{640.0f, false, "360x640"},
+                                                {780.0f, true, "360x780_notch"},
+                                                {720.0f, false, "360x720"},
+                                                {800.0f, false, "360x800"}};
+
 // Replaces the harness's network service with one talking to `api`.
 void install_fake_api(std::shared_ptr<FakeApi> api);
 

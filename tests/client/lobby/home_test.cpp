@@ -7,9 +7,11 @@
 
 #include "client/services/net.hpp"
 #include "client/services/store.hpp"
+#include "client/ui/card_fan.hpp"
 #include "client/ui/home_screen.hpp"
 #include "client/ui/login_calendar.hpp"
 #include "client/ui/onboard_screen.hpp"
+#include "platform/core/platform_info.hpp"
 #include "platform/gui/range.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/lobby/home_fixture.hpp"
@@ -116,6 +118,8 @@ TEST_F(HomeTest, RedrawShowsTheSnapshotsRewardsQuestsAndClaimCount) {
     EXPECT_EQ(name->get_color("font_color"), line.name_color) << line.name;
     EXPECT_EQ(done->get_color("font_color"), line.count_color) << line.count;
     EXPECT_LE(name->size().x, 200.0f);
+    // Clipped to its rectangle, so the rectangle must hold the line.
+    EXPECT_GE(name->size().y, static_cast<float>(name->get_font_size("font_size"))) << line.name;
     if (last_y > 0.0f) {
       EXPECT_FLOAT_EQ(name->position().y - last_y, 26.0f);
     }
@@ -128,15 +132,86 @@ TEST_F(HomeTest, RedrawShowsTheSnapshotsRewardsQuestsAndClaimCount) {
   EXPECT_FLOAT_EQ(bars[1]->size().x, 70.0f);
 }
 
-TEST_F(HomeTest, QuestPanelHangsFromTheDockAndSharesMid) {
-  struct Case {
-    HarnessOptions options;
-  };
-  // Nothing to check beyond the geometry: the panel's top edge is 118 above the dock's top.
-  HomeScreen* home = open_home({{"profile", profile_with(0)}}, {});
-  EXPECT_FLOAT_EQ(home->_quest_box->position().y, static_cast<float>(home->H - 72.0 - 118.0));
+// Where the parts of the home screen stand on the canvas for one window: the tops, and the
+// bottoms of the controls that stack above the quests panel.
+struct HomeLayout {
+  double mid = 0.0;
+  float logo = 0.0f, fan = 0.0f, login = 0.0f, quick = 0.0f, row = 0.0f, refill = 0.0f;
+  float login_end = 0.0f, quick_end = 0.0f, row_end = 0.0f, refill_end = 0.0f;
+  float quests = 0.0f, quests_end = 0.0f, dock_top = 0.0f;
+};
+
+HomeLayout measure_home(HarnessOptions options) {
+  ScreenHarness h(std::move(options));
+  auto api = std::make_shared<FakeApi>();
+  install_fake_api(api);
+  store().data["account"] = {{"id", "p1"}, {"token", "t1"}};
+  store().data["autotest"] = true;
+  api->reply("GET /api/me", 200,
+             js::object{{"profile", profile_with(100)},
+                        {"login", {{"canClaim", true}}},
+                        {"refill", {{"ready", true}, {"amount", 5000}, {"left", 3}}}});
+  HomeScreen* home = h.show(std::make_unique<HomeScreen>());
+  h.run_for(0.3);
+  const auto top_of = [](const gui::Control& c) { return c.canvas_rect().position.y; };
+  const auto end_of = [](const gui::Control& c) { return c.canvas_rect().position.y + c.size().y; };
+  const gui::Button& row = *button_with(*home, "MATGO 1v1");
+  HomeLayout out;
+  out.mid = home->mid;
+  out.logo = top_of(*label_with(*home, "v" + core::app_version()));
+  out.fan = top_of(*find_all<CardFan>(*home).at(0));
+  out.login = top_of(*home->_login);
+  out.login_end = end_of(*home->_login);
+  out.quick = top_of(*home->_quick);
+  out.quick_end = end_of(*home->_quick);
+  out.row = top_of(row);
+  out.row_end = end_of(row);
+  out.refill = top_of(*home->_refill);
+  out.refill_end = end_of(*home->_refill);
+  out.quests = top_of(*home->_quest_box);
+  out.quests_end = end_of(*home->_quest_box);
+  out.dock_top = static_cast<float>(home->T + home->H - Screen::NAV_H);
   EXPECT_FLOAT_EQ(home->_quest_box->size().x, 332.0f);
   EXPECT_FLOAT_EQ(home->_quest_box->size().y, 110.0f);
+  return out;
+}
+
+TEST(HomeLayout, TallerAndShorterBandsShareMidAndTheQuestsHangFromTheDock) {
+  struct Case {
+    float height;
+    bool notch;
+    double mid;
+  };
+  // The 622-unit band (700 with the notch) is the shortest that is checked for overlaps.
+  const Case cases[] = {{640.0f, false, 0.0},
+                        {720.0f, false, 40.0},
+                        {800.0f, false, 80.0},
+                        {780.0f, true, 31.0},
+                        {700.0f, true, -9.0}};
+  HomeLayout base;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << (c.notch ? " with notch" : ""));
+    const HomeLayout at = measure_home(window_of(c.height, c.notch));
+    ASSERT_EQ(at.mid, c.mid);
+    if (c.mid == 0.0 && !c.notch) base = at;
+    const float top = c.notch ? 44.0f : 0.0f;  // everything also moves down by the inset
+    const auto shifted = [&](float from, double share) {
+      return from + top + static_cast<float>(share * c.mid);
+    };
+    EXPECT_FLOAT_EQ(at.logo, shifted(base.logo, 0.4));
+    EXPECT_FLOAT_EQ(at.fan, shifted(base.fan, 0.6));
+    EXPECT_FLOAT_EQ(at.login, shifted(base.login, 0.6));
+    EXPECT_FLOAT_EQ(at.quick, shifted(base.quick, 1.0));
+    EXPECT_FLOAT_EQ(at.row, shifted(base.row, 1.0));
+    EXPECT_FLOAT_EQ(at.refill, shifted(base.refill, 1.0));
+    EXPECT_FLOAT_EQ(at.dock_top - at.quests, 118.0f);
+    // Nothing overlaps, from the daily-login button down to the dock.
+    EXPECT_LE(at.login_end, at.quick);
+    EXPECT_LE(at.quick_end, at.row);
+    EXPECT_LE(at.row_end, at.refill);
+    EXPECT_LE(at.refill_end, at.quests);
+    EXPECT_LE(at.quests_end, at.dock_top);
+  }
 }
 
 TEST_F(HomeTest, BestRoomRule) {
@@ -370,8 +445,9 @@ void capture_home(HarnessOptions options, const std::string& file) {
 }
 
 TEST(HomeLive, Captures) {
-  capture_home({}, "home_360x640.png");
-  capture_home({.window = {360.0f, 780.0f}, .args = {"--fake-notch=44"}}, "home_360x780_notch.png");
+  for (const CaptureSize& size : CAPTURE_SIZES) {
+    capture_home(window_of(size.height, size.notch), std::string("home_") + size.suffix + ".png");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "client/services/net.hpp"
 #include "client/services/store.hpp"
+#include "client/ui/card_fan.hpp"
 #include "client/ui/home_screen.hpp"
 #include "client/ui/onboard_screen.hpp"
 #include "platform/core/random.hpp"
@@ -115,6 +116,38 @@ TEST(OnboardLive, StartCreatesTheAccountAndOpensHome) {
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "confirm"), sounds.end());
 }
 
+// The tops on the canvas of the logo, the card fan, the form, START and the transfer link.
+std::vector<float> onboard_tops(HarnessOptions options, double* mid) {
+  ScreenHarness h(std::move(options));
+  auto* screen = h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.3);
+  *mid = screen->mid;
+  return {label_with(*screen, "DROVIK")->canvas_rect().position.y,
+          find_all<CardFan>(*screen).at(0)->canvas_rect().position.y,
+          screen->_name->parent()->canvas_rect().position.y, screen->_go->canvas_rect().position.y,
+          button_with(*screen, "I have a transfer code")->canvas_rect().position.y};
+}
+
+TEST(Onboard, TheHeadTakesHalfOfMidAndTheFormAllOfIt) {
+  double mid = 0.0;
+  const std::vector<float> base = onboard_tops(window_of(640.0f), &mid);
+  ASSERT_EQ(mid, 0.0);
+  const double shares[] = {0.5, 0.5, 1.0, 1.0, 1.0};
+  struct Case {
+    float height;
+    bool notch;
+  };
+  for (const Case& c :
+       {Case{720.0f, false}, Case{800.0f, false}, Case{780.0f, true}, Case{640.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.height << (c.notch ? " with notch" : ""));
+    const std::vector<float> at = onboard_tops(window_of(c.height, c.notch), &mid);
+    const float top = c.notch ? 44.0f : 0.0f;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+      EXPECT_FLOAT_EQ(at[i], base[i] + top + static_cast<float>(shares[i] * mid)) << i;
+    }
+  }
+}
+
 void capture_onboard(HarnessOptions options, const std::string& file) {
   ScreenHarness h(std::move(options));
   core::seed_random(3);
@@ -124,9 +157,10 @@ void capture_onboard(HarnessOptions options, const std::string& file) {
 }
 
 TEST(OnboardCapture, Captures) {
-  capture_onboard({}, "onboard_360x640.png");
-  capture_onboard({.window = {360.0f, 780.0f}, .args = {"--fake-notch=44"}},
-                  "onboard_360x780_notch.png");
+  for (const CaptureSize& size : CAPTURE_SIZES) {
+    capture_onboard(window_of(size.height, size.notch),
+                    std::string("onboard_") + size.suffix + ".png");
+  }
 }
 
 }  // namespace

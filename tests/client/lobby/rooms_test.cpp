@@ -140,6 +140,7 @@ TEST_F(RoomsTest, TabsFilterByIdPrefixAndEndWithTheirHelp) {
       {{{"tab", ""}}, "dv", {"Room dv-rookie", "Room dv-pro"}},
       {{{"tab", "mg"}}, "mg", {"Room mg-rookie"}},
       {{{"tab", "practice"}}, "practice", {"Room practice"}},
+      {{{"tab", "nope"}}, "dv", {"Room dv-rookie", "Room dv-pro"}},
   };
   for (const Case& c : cases) {
     RoomsScreen* screen = open(rooms, 100000, c.args);
@@ -196,7 +197,8 @@ TEST_F(RoomsTest, TapsOpenAffordableRoomsAndExplainLockedOnes) {
   h.sounds().clear();
   h.tap(centre_of(*cards[1]));
   EXPECT_EQ(h.main().current(), screen);
-  EXPECT_EQ(h.sounds().effect_stems(), std::vector<std::string>{"cancel_alt"});  // the "error" event
+  EXPECT_EQ(h.sounds().effect_stems(),
+            std::vector<std::string>{"cancel_alt"});  // the "error" event
   gui::Label* toast = label_with(*screen, "You need 30,000 coins to sit here");
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->get_color("font_color"), UiTheme::BAD);
@@ -246,17 +248,22 @@ void capture_rooms(HarnessOptions options, const std::string& file) {
   LiveLobby lobby(std::move(options));
   ScreenHarness& h = lobby.harness();
   lobby.sign_in("Roomer");
-  store().set_me({{"profile", {{"coins", 40000}, {"name", "Roomer"}, {"level", 2}}}});
+  // Enough for the stake of 10,000 (the gold edge), not for the richest room (the lock).
+  store().set_me({{"profile", {{"coins", 400000}, {"name", "Roomer"}, {"level", 2}}}});
   auto* screen = h.show(std::make_unique<RoomsScreen>());
   ASSERT_TRUE(lobby.run_until([&] { return !screen->_rooms.empty(); }));
   h.run_for(0.5);
+  // The server's three-player rooms are listed; the list ends 8 above the dock.
+  EXPECT_FALSE(cards_of(*screen).empty());
+  EXPECT_FLOAT_EQ(screen->_scroll->position().y + screen->_scroll->size().y,
+                  static_cast<float>(screen->H - Screen::NAV_H - 8.0));
   EXPECT_TRUE(h.capture(ScreenHarness::out_path(file)));
 }
 
 TEST(RoomsLive, ListsTheServersRoomsAndCaptures) {
-  capture_rooms({}, "rooms_360x640.png");
-  capture_rooms({.window = {360.0f, 780.0f}, .args = {"--fake-notch=44"}},
-                "rooms_360x780_notch.png");
+  for (const CaptureSize& size : CAPTURE_SIZES) {
+    capture_rooms(window_of(size.height, size.notch), std::string("rooms_") + size.suffix + ".png");
+  }
 }
 
 }  // namespace
