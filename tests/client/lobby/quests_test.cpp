@@ -209,8 +209,10 @@ TEST(QuestsScreen, ClaimDisablesTheButtonRefreshesThenCelebrates) {
   f.h().step();
 
   gui::Button* claim = claim_button(*row_of(*screen, "Win 3 rounds"));
+  f.h().sounds().clear();
   f.h().tap(centre_of(*claim));
   EXPECT_TRUE(claim->disabled());
+  EXPECT_EQ(f.h().sounds().effect_stems(), std::vector<std::string>{"select"}) << "the click";
   const auto sent = f.server().waiting("/api/quest/claim");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.front()->request.method, "POST");
