@@ -67,6 +67,24 @@ TEST(ShellCapture, ProfileBarDockToastAndConfirm) {
   capture_shell({"--fake-notch=44"}, {360, 780}, "shell_780_notch");
 }
 
+TEST(ShellCapture, RewardPopup) {
+  test::HarnessOptions options;
+  options.window = {720, 1280};
+  ScreenHarness h(options);
+  auto* screen = h.show(std::make_unique<ProbeScreen>("quests", [](ProbeScreen& s) {
+    s.top_bar("QUESTS", "home");
+    s.nav_dock("quests");
+  }));
+  h.run_for(0.3);
+  anim::spawn(screen->life(), screen->reward_popup("DAILY BONUS", 1500, "All daily quests done"));
+  h.run_for(0.3);  // past the pop-in
+  auto* amount =
+      test::find_first<gui::Label>(*screen, [](gui::Label& l) { return l.text() == "+1,500"; });
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->canvas_rect().position.y, 210 + 84);
+  EXPECT_TRUE(h.capture(ScreenHarness::out_path("reward_popup.png")));
+}
+
 TEST(ShellCapture, CardViewsAndTheFan) {
   test::HarnessOptions options;
   options.window = {720, 1280};
