@@ -130,7 +130,9 @@ bool Table::add_player(const Player& player, int64_t now) {
       return true;
     }
   }
-  return false;
+  // Only a seat given up during the last round is left; it frees at the next deal.
+  _watchers.push_back({player, nullptr});
+  return true;
 }
 
 void Table::remove_player(int64_t account_id, int64_t now) {

@@ -51,7 +51,8 @@ class Table {
   // A seat could be given to one more human now or at the next deal.
   bool has_room_for_player() const;
   bool is_member(int64_t account_id) const;
-  // Seats the player (or queues them as a watcher during a round). False if there is no room.
+  // Seats the player, or queues them as a watcher until the next deal when no seat is free now.
+  // False if there is no room.
   bool add_player(const Player& player, int64_t now);
   // Removes the player as "leave" does.
   void remove_player(int64_t account_id, int64_t now);

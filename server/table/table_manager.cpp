@@ -76,9 +76,10 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
     chosen = table.get();
     _tables.emplace(id, std::move(table));
   }
-  chosen->add_player(player, now);
+  bool seated = chosen->add_player(player, now);
   std::string id = chosen->id();
   drop_finished();
+  if (!seated) return error_reply(409, "That table has just filled up. Please try again.");
   return {200, {{"table", id}}};
 }
 

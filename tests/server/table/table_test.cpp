@@ -406,3 +406,35 @@ TEST(Table, APlayerArrivingMidRoundWatchesAndIsDealtInNext) {
   EXPECT_EQ(seats[static_cast<size_t>(num(st(*dealt_in).at("you")))].as_object().at("name"),
             "Late");
 }
+
+TEST(Table, ASeatLeftDuringTheRoundGoesToANewcomerAtTheNextDeal) {
+  ServerConfig config = fast_config();
+  config.timing.result_ms = 10000000;  // the result stays up until "ready"
+  RunningServer s(config);
+  std::string host = s.new_player("Host");
+  std::string quitter = s.new_player("Quitter");
+  std::string late = s.new_player("Late");
+  std::string table = match(s, host, "mg-rookie");
+  EXPECT_EQ(match(s, quitter, "mg-rookie"), table);
+  WsClient a, q;
+  ASSERT_TRUE(sit(a, s, table, host));
+  a.send({{"t", "auto"}, {"on", true}});
+  ASSERT_TRUE(sit(q, s, table, quitter));
+  ASSERT_TRUE(q.wait_for([](const json::object& m) { return has_event(m, "deal"); }, 10s));
+  q.send({{"t", "leave"}});
+  ASSERT_TRUE(a.wait_for([](const json::object& m) { return has_event(m, "result"); }, 20s));
+  // The quitter's seat is still theirs while the result shows; the newcomer waits for the deal.
+  EXPECT_EQ(match(s, late, "mg-rookie"), table);
+  WsClient b;
+  auto first = sit(b, s, table, late);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(is(*first, "update")) << json::serialize(*first);
+  EXPECT_EQ(st(*first).at("queued"), true);
+  a.send({{"t", "ready"}});
+  auto dealt_in = b.wait_for(
+      [](const json::object& m) { return has_event(m, "deal") && num(st(m).at("you")) >= 0; }, 5s);
+  ASSERT_TRUE(dealt_in);
+  const auto& seats = st(*dealt_in).at("seats").as_array();
+  EXPECT_EQ(seats[static_cast<size_t>(num(st(*dealt_in).at("you")))].as_object().at("name"),
+            "Late");
+}
