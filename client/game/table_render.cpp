@@ -353,7 +353,7 @@ void TableScreen::_render_opponents() {
     back->shadow = false;
     back->set_position({8.0f, 53.0f});
     panel->add_child(std::move(back));
-    text_at(*panel, "x" + std::to_string(seat_count(view, "hands", seat)), {22.0f, 58.0f}, 8,
+    text_at(*panel, "x" + std::to_string(seat_count(view, "hands", seat)), {21.0f, 58.0f}, 8,
             UiTheme::TEXT, true);
 
     const boost::json::object& score = seat_entry(view, "scores", seat);
@@ -370,7 +370,8 @@ void TableScreen::_render_opponents() {
     const float pitch = n == 2 ? 44.0f : 30.0f;
     const boost::json::object& counts = get_object(score, "counts");
     for (std::size_t k = 0; k < TableGeometry::KINDS.size(); ++k) {
-      const gui::Rect2 cell{40.0f + static_cast<float>(k) * pitch, 54.0f, 28.0f, 13.0f};
+      // Clear of a two-digit hand count ("x10" at the start of a head-to-head round).
+      const gui::Rect2 cell{48.0f + static_cast<float>(k) * pitch, 54.0f, 28.0f, 13.0f};
       gui::Panel* chip = flat_box(*panel, cell, UiTheme::INK, UiTheme::INK, 1, 0);
       const std::string text = std::string(1, KIND_LABEL[k][0]) +
                                std::to_string(get_int(counts, TableGeometry::KINDS[k]));

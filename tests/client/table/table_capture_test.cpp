@@ -40,7 +40,8 @@ object mid_round(int n, int turn = 0) {
   v["mult"] = 2;
   v["mission"] = object{{"mult", 2}, {"cards", array{8, 45}}};
   array hands;
-  for (int i = 0; i < n; ++i) hands.push_back(static_cast<std::int64_t>(hand.size()) - (i > 0));
+  for (int i = 0; i < n; ++i)
+    hands.push_back(static_cast<std::int64_t>(hand.size()) - (n == 3 && i > 0));
   v["hands"] = hands;
   array captured{ids({0, 28, 45, 32, 1, 17, 2, 3, 6, 7, 10, 11, 18, 19, 22, 23, 41}),
                  ids({44, 37, 38, 39, 42})};
