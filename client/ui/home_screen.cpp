@@ -171,7 +171,6 @@ void HomeScreen::_build_quest_box() {
 anim::Task<> HomeScreen::_load() {
   // The chain belongs to this screen: once it is freed the chain is dropped, never resumed.
   const ApiResult me = co_await network().refresh();
-  if (!shown()) co_return;
   if (!me.ok && me.code == 401) {
     // The server forgot the account: drop it, keep the name, avatar and settings.
     store().data["account"] = boost::json::object();
@@ -182,7 +181,6 @@ anim::Task<> HomeScreen::_load() {
   if (!me.ok) toast(Net::error_text(me), UiTheme::BAD);
 
   const ApiResult rooms = co_await network().rooms();
-  if (!shown()) co_return;
   if (rooms.ok) _rooms = json::get_list(rooms.data, "rooms");
   _refresh_ui();
 
@@ -307,16 +305,13 @@ anim::Task<> HomeScreen::_do_refill() {
   // Disabled before anything else, so a second tap cannot claim twice.
   _refill->set_disabled(true);
   const ApiResult claim = co_await network().post("/api/refill");
-  if (!shown()) co_return;
   if (claim.ok) {
     co_await network().refresh();
-    if (!shown()) co_return;
     co_await reward_popup("FREE REFILL", json::get_int(claim.data, "reward"),
                           printf_text("%lld left today", json::get_int(claim.data, "left")));
   } else {
     toast(Net::error_text(claim), UiTheme::BAD);
   }
-  if (!shown()) co_return;
   _refill->set_disabled(false);
   _refresh_ui();
 }

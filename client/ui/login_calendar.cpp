@@ -139,16 +139,14 @@ anim::Task<> Screen::login_calendar() {
     co_return;
   }
 
-  // A freed screen drops the chain; one on its way out stops at the checks below.
+  // From here the chain runs only while this screen is shown: the scheduler drops it otherwise.
   const ApiResult claim = co_await network().post("/api/login/claim");
-  if (!shown()) co_return;
   if (!claim.ok) {
     toast(Net::error_text(claim), UiTheme::BAD);
     if (core::alive(layer_alive)) layer->queue_free();
     co_return;
   }
   co_await network().refresh();
-  if (!shown()) co_return;
   if (core::alive(layer_alive)) layer->queue_free();
   // Not awaited: the caller redraws beneath the popup, which closes on its own OK.
   anim::spawn(life(),

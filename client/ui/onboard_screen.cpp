@@ -135,7 +135,6 @@ anim::Task<> OnboardScreen::_start() {
   _go->set_disabled(true);
   _go->set_text("...");
   const ApiResult created = co_await network().create_account(name, _avatar);
-  if (!shown()) co_return;
   if (!created.ok) {
     _go->set_disabled(false);
     _go->set_text("START");
@@ -144,7 +143,6 @@ anim::Task<> OnboardScreen::_start() {
   }
   // Not examined: home refreshes again by itself.
   co_await network().refresh();
-  if (!shown()) co_return;
   sfx().play("confirm");
   if (main) main->go_to("home", {{"first", true}});
 }

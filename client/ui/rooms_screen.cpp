@@ -126,7 +126,6 @@ void RoomsScreen::build() {
 
 anim::Task<> RoomsScreen::_load() {
   const ApiResult reply = co_await network().rooms();
-  if (!shown()) co_return;
   if (!reply.ok) {
     toast(Net::error_text(reply), UiTheme::BAD);
     co_return;

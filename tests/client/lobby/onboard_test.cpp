@@ -88,6 +88,34 @@ TEST(Onboard, BlankNameIsSentAsPlayerAndAFailureLetsThePlayerRetry) {
   EXPECT_EQ(h.main().current(), screen);
 }
 
+TEST(Onboard, TheNameIsSentTrimmedAndTheDefaultAsShown) {
+  ScreenHarness h;
+  auto api = std::make_shared<FakeApi>();
+  install_fake_api(api);
+  api->reply("POST /api/player", 503, js::object{{"error", "Closed for the night"}});
+  auto* screen = h.show(std::make_unique<OnboardScreen>());
+  h.run_for(0.3);
+  const std::string shown_name = screen->_name->text();
+  struct Case {
+    std::string typed;  // nothing typed: the default name
+    std::string sent;
+  };
+  const Case cases[] = {{"", shown_name}, {" \tAda Byron  ", "Ada Byron"}, {"\t", "Player"}};
+  for (const Case& c : cases) {
+    if (!c.typed.empty()) screen->_name->set_text(c.typed);
+    h.tap(centre_of(*screen->_go));
+    h.step(2);
+    ASSERT_FALSE(api->requests.empty());
+    const auto body = json::parse_object(api->requests.back().body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(json::get_text(*body, "name"), c.sent);
+    // Refused: START is back for the next try, with the server's reason shown.
+    EXPECT_EQ(screen->_go->text(), "START");
+    EXPECT_NE(label_with(*screen, "Closed for the night"), nullptr);
+  }
+  EXPECT_EQ(api->count("POST /api/player"), 3);
+}
+
 TEST(Onboard, TransferLinkOpensMoreWithTheCodeEntry) {
   ScreenHarness h;
   register_screen("more", [] { return std::make_unique<Screen>(); });
