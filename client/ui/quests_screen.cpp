@@ -38,6 +38,7 @@ constexpr float LOGIN_TEXT_X = 54.0f;
 const gui::Color LOGIN_FILL = gui::Color::hex("#3b2a6e");
 
 constexpr float HEADER_H = 20.0f;
+constexpr float COUNTDOWN_INSET = gui::ScrollContainer::BAR_WIDTH + 2.0f;
 
 constexpr float ROW_H = 52.0f;
 constexpr float ROW_PAD = 10.0f;
@@ -160,8 +161,9 @@ void QuestsScreen::_fill() {
   header->set_custom_minimum_size({LIST_W, HEADER_H});
   header->set_size({LIST_W, HEADER_H});
   text_at(*header, "DAILY QUESTS", {0.0f, 0.0f, LIST_W / 2.0f, HEADER_H}, 8, UiTheme::GOLD, true);
-  _reset =
-      text_at(*header, "", {LIST_W / 2.0f, 0.0f, LIST_W / 2.0f, HEADER_H}, 8, UiTheme::MUTED, true);
+  // Clear of the scroll bar, which is drawn over the list's right edge.
+  _reset = text_at(*header, "", {LIST_W / 2.0f, 0.0f, LIST_W / 2.0f - COUNTDOWN_INSET, HEADER_H}, 8,
+                   UiTheme::MUTED, true);
   _reset->set_horizontal_alignment(gui::HAlign::RIGHT);
   _list->add_child(std::move(header));
 
