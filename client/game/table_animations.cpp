@@ -290,13 +290,14 @@ std::shared_ptr<anim::Tween> TableScreen::_fly_to_floor(int card, gui::Vec2 from
 
   auto tween = anim::tween(copy->life());
   move_to(tween, copy, screen_point_in(*this, *_fly_layer, target), FLY_TIME, anim::Ease::QUAD_OUT);
+  // It lands, then a face-down copy turns over where it lies.
+  tween->callback([] { sfx().play("slap", 0.5); });
   if (!face_up) {
     auto set_width = [copy](double w) { copy->set_scale({static_cast<float>(w), 1.0f}); };
     tween->property(set_width, 1.0, 0.0, TURN_HALF)
         .callback([copy, card] { copy->id = card; })
         .property(set_width, 0.0, 1.0, TURN_HALF);
   }
-  tween->callback([] { sfx().play("slap", 0.5); });
   return tween;
 }
 
