@@ -1,5 +1,7 @@
 #include "client/services/ui_theme.hpp"
 
+#include <algorithm>
+
 #include "client/services/number_format.hpp"
 #include "client/services/service_slot.hpp"
 #include "platform/core/args.hpp"
@@ -15,6 +17,18 @@ constexpr int BUTTON_BORDER = 2;
 constexpr int BUTTON_DROP = 3;
 constexpr int BUTTON_PAD = 6;
 constexpr int OUTLINE = 4;
+
+// A button's inner margin is counted from its outer edge, with the border inside it: the drop
+// edge takes its units from the margin instead of adding to the button. So a size-16 caption fits
+// the 34-unit buttons and a size-12 one the 30-unit back button that the screens lay out.
+gui::StyleBox button_look(gui::Color face, int drop) {
+  gui::StyleBox out = UiTheme::box(face, UiTheme::INK, BUTTON_BORDER, drop, BUTTON_PAD);
+  out.margin_left = static_cast<float>(std::max(BUTTON_PAD - out.border_left, 0));
+  out.margin_top = static_cast<float>(std::max(BUTTON_PAD - out.border_top, 0));
+  out.margin_right = static_cast<float>(std::max(BUTTON_PAD - out.border_right, 0));
+  out.margin_bottom = static_cast<float>(std::max(BUTTON_PAD - out.border_bottom, 0));
+  return out;
+}
 
 }  // namespace
 
@@ -47,18 +61,18 @@ gui::StyleBox UiTheme::box(Color bg, Color border, int border_w, int shadow, int
 }
 
 std::map<std::string, gui::StyleBox> UiTheme::button_styles(Color base) {
-  gui::StyleBox pressed = box(darken(base, 0.15f), INK, BUTTON_BORDER, 0, BUTTON_PAD);
-  // The drop edge moves to the top: face and caption sink while the outer size stays.
+  gui::StyleBox pressed = button_look(darken(base, 0.15f), 0);
+  // The drop edge moves to the top: face and caption sink by it while the outer size stays.
   pressed.border_top = BUTTON_BORDER + BUTTON_DROP;
-  pressed.margin_top = BUTTON_PAD + BUTTON_DROP;
+  pressed.margin_top = BUTTON_PAD + BUTTON_DROP - pressed.border_top;
   gui::StyleBox focus;  // no focus frame
   focus.draw_center = false;
   focus.bg = gui::TRANSPARENT;
   return {
-      {"normal", box(base, INK, BUTTON_BORDER, BUTTON_DROP, BUTTON_PAD)},
-      {"hover", box(lighten(base, 0.12f), INK, BUTTON_BORDER, BUTTON_DROP, BUTTON_PAD)},
+      {"normal", button_look(base, BUTTON_DROP)},
+      {"hover", button_look(lighten(base, 0.12f), BUTTON_DROP)},
       {"pressed", pressed},
-      {"disabled", box(darken(base, 0.45f), INK, BUTTON_BORDER, BUTTON_DROP, BUTTON_PAD)},
+      {"disabled", button_look(darken(base, 0.45f), BUTTON_DROP)},
       {"focus", focus},
   };
 }

@@ -64,8 +64,10 @@ class UiTheme {
   // at the bottom (the drop edge), `pad` between border and content.
   static gui::StyleBox box(Color bg, Color border = INK, int border_w = 2, int shadow = 0,
                            int pad = 6);
-  // The looks "normal", "hover", "pressed", "disabled" and "focus" for a base colour. The pressed
-  // look moves the drop edge to the top, so the button keeps its outer size.
+  // The looks "normal", "hover", "pressed", "disabled" and "focus" for a base colour: boxes with
+  // a 2-unit border and a 3-unit drop edge whose 6-unit margin counts from the outer edge. The
+  // pressed look moves the drop edge to the top, so the button keeps its outer size and its face
+  // and caption sink by 3 units.
   static std::map<std::string, gui::StyleBox> button_styles(Color base);
   // Gives one button the looks of `base` and a caption size, over the theme.
   void style_button(gui::Button& button, Color base = ACCENT, int font_size = 16) const;

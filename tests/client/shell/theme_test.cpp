@@ -45,15 +45,38 @@ TEST(Theme, APressedButtonKeepsItsOuterSize) {
   const gui::StyleBox& normal = looks.at("normal");
   const gui::StyleBox& pressed = looks.at("pressed");
   // The drop edge moves from the bottom border to the top one: the face keeps its outer edges.
-  EXPECT_EQ(normal.border_top + normal.border_bottom, pressed.border_top + pressed.border_bottom);
+  EXPECT_EQ(normal.border_top, 2);
   EXPECT_EQ(normal.border_bottom, 5);
-  EXPECT_EQ(pressed.border_bottom, 2);
   EXPECT_EQ(pressed.border_top, 5);
-  EXPECT_EQ(pressed.margin_top, 9);
+  EXPECT_EQ(pressed.border_bottom, 2);
+  // Margins count from the outer edge, so the caption sinks by the same 3 units.
+  for (const char* state : {"normal", "hover", "disabled"}) {
+    const gui::StyleBox& look = looks.at(state);
+    EXPECT_EQ(look.inset_left(), 6) << state;
+    EXPECT_EQ(look.inset_top(), 6) << state;
+    EXPECT_EQ(look.inset_right(), 6) << state;
+    EXPECT_EQ(look.inset_bottom(), 6) << state;
+  }
+  EXPECT_EQ(pressed.inset_top(), 9);
+  EXPECT_EQ(pressed.inset_bottom(), 6);
+  EXPECT_EQ(pressed.inset_left(), 6);
   expect_near(looks.at("hover").bg, UiTheme::lighten(UiTheme::ACCENT, 0.12f));
   expect_near(pressed.bg, UiTheme::darken(UiTheme::ACCENT, 0.15f));
   expect_near(looks.at("disabled").bg, UiTheme::darken(UiTheme::ACCENT, 0.45f));
   EXPECT_FALSE(looks.at("focus").draw_center);
+}
+
+TEST(Theme, ButtonsFitTheSizesTheScreensLayOut) {
+  test::ScreenHarness h;
+  struct Case {
+    int caption_size;
+    float height;  // as laid out: the popup's OK, the top bar's back button, a small button
+  };
+  for (const Case c : {Case{16, 34}, Case{12, 30}, Case{8, 24}}) {
+    auto* button = h.root().make<gui::Button>("OK");
+    ui_theme().style_button(*button, UiTheme::GOOD, c.caption_size);
+    EXPECT_LE(button->minimum_size().y, c.height + 1) << c.caption_size;
+  }
 }
 
 TEST(Theme, AButtonHoldingItsPressIsNoBiggerThanBefore) {
