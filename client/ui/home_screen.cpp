@@ -1,6 +1,7 @@
 #include "client/ui/home_screen.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/anim/scheduler.hpp"
 #include "platform/core/platform_info.hpp"
 #include "platform/gui/button.hpp"
+#include "platform/gui/font.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/gui/panel.hpp"
 #include "platform/gui/range.hpp"
@@ -25,9 +27,9 @@ namespace {
 [[maybe_unused]] const bool registered =
     register_screen("home", [] { return std::make_unique<HomeScreen>(); });
 
-// Positions on the 640-unit band, before `mid` is shared out. The heights are the theme's least
-// heights for these captions (a button never gets smaller), with 6 units between the buttons and
-// the rest left above the quests panel, which the shorter bands take away first.
+// Positions on the 640-unit band, before `mid` is shared out. Each height holds its caption with
+// the theme's margins (a button never gets smaller than that), 6 units apart, the spare height
+// left above the quests panel, which the shorter bands take away first.
 constexpr float PLAY_X = 30.0f;
 constexpr float PLAY_W = 300.0f;
 constexpr float LOGO_Y = 58.0f;
@@ -37,9 +39,9 @@ constexpr float LOGIN_Y = 233.0f;
 constexpr float LOGIN_H = 33.0f;
 constexpr float QUICK_Y = 272.0f;
 constexpr float QUICK_H = 70.0f;
-// Room below the caption for the subtitle line.
+// Room below the caption for the subtitle line, which tucks into the caption line's descent.
 constexpr float QUICK_SUB_ROOM = 16.0f;
-constexpr float QUICK_SUB_Y = 38.0f;
+constexpr float QUICK_SUB_TUCK = 2.0f;
 constexpr float ROW_Y = 348.0f;
 constexpr float ROW_H = 45.0f;
 constexpr float ROW_GAP = 8.0f;
@@ -69,6 +71,14 @@ gui::Label* centred_label(gui::Control& holder, const std::string& text, float y
   out->set_horizontal_alignment(gui::HAlign::CENTER);
   out->set_rect({0.0f, y, holder.size().x, 0.0f});
   return holder.add_child(std::move(out));
+}
+
+// Just under QUICK PLAY's caption, wherever the button's look puts the caption line.
+float subtitle_y(const gui::Button& quick) {
+  const gui::Rect2 face = quick.get_style("normal").content_rect({{0.0f, 0.0f}, quick.size()});
+  const gui::FontPtr font = quick.get_font();
+  const float line = font ? font->line_height(quick.get_font_size()) : face.size.y;
+  return face.position.y + std::floor((face.size.y - line) * 0.5f) + line - QUICK_SUB_TUCK;
 }
 
 // True when `coins` cover the minimum four times over; exact for every 64-bit minimum.
@@ -120,13 +130,14 @@ void HomeScreen::_build_play_buttons() {
   quick->set_rect({PLAY_X, y, PLAY_W, QUICK_H});
   _quick = add_child(std::move(quick));
   _quick->pressed.connect(_quick->life(), [this] { _quick_play(); });
-  _quick_sub = centred_label(*_quick, "", QUICK_SUB_Y, 8, UiTheme::TEXT, true);
+  const float sub_y = subtitle_y(*_quick);
+  _quick_sub = centred_label(*_quick, "", sub_y, 8, UiTheme::TEXT, true);
   gui::Button* holder = _quick;
   gui::Label* sub = _quick_sub;
   // Sinks with the caption while the button is held down.
-  sub->on_process = [holder, sub](double) {
+  sub->on_process = [holder, sub, sub_y](double) {
     const bool down = holder->draw_mode() == gui::Button::DrawMode::PRESSED;
-    sub->set_position({0.0f, QUICK_SUB_Y + (down ? 3.0f : 0.0f)});
+    sub->set_position({0.0f, sub_y + (down ? 3.0f : 0.0f)});
   };
 
   const float row = static_cast<float>(ROW_Y + mid);
