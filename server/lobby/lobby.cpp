@@ -423,11 +423,20 @@ bool Lobby::settle(std::span<const SeatSettlement> seats, std::vector<SettledSea
   std::vector<const QuestDef*> weekly_defs;
   for (const QuestDef& def : weekly_quests()) weekly_defs.push_back(&def);
   auto outcome = _storage.transaction([&] {
+    std::vector<AccountRecord> accounts;
+    int64_t shortfall = 0;
     for (const SeatSettlement& seat : seats) {
       auto a = _storage.load_account(seat.account_id);
       if (!a) return false;
-      const RoundStats& s = seat.stats;
-      a->coins = std::max<int64_t>(0, a->coins + s.coins);
+      shortfall += std::max<int64_t>(0, -seat.stats.coins - a->coins);
+      accounts.push_back(std::move(*a));
+    }
+    for (size_t k = 0; k < seats.size(); ++k) {
+      AccountRecord* a = &accounts[k];
+      RoundStats s = seats[k].stats;
+      s.coins =
+          s.coins < 0 ? -std::min(-s.coins, a->coins) : std::max<int64_t>(0, s.coins - shortfall);
+      a->coins += s.coins;
       a->rounds += 1;
       if (s.won) a->wins += 1;
       if (s.coins > a->best_win) a->best_win = s.coins;
@@ -437,7 +446,7 @@ bool Lobby::settle(std::span<const SeatSettlement> seats, std::vector<SettledSea
           !count_quests(a->id, week_period, weekly_defs, s)) {
         return false;
       }
-      settled.push_back({a->coins, up});
+      settled.push_back({a->coins, up, s.coins});
     }
     return true;
   });

@@ -47,6 +47,7 @@ struct SeatSettlement {
 struct SettledSeat {
   int64_t coins = 0;  // balance after the round
   LevelUp level_up;
+  int64_t moved = 0;  // the seat's coin change as stored: never more than a loser held
 };
 
 class Lobby {
@@ -72,6 +73,8 @@ class Lobby {
 
   // Moves the coins of a finished round and counts it for levels, quests and the weekly board,
   // all in one transaction. `out` gets one entry per seat, in order. False when nothing moved.
+  // A loser whose balance shrank since the deal (a round it left elsewhere settled first) pays
+  // what it has, and the winning seat gets that much less.
   bool settle(std::span<const SeatSettlement> seats, std::vector<SettledSeat>& out);
 
   Clock& clock() { return _clock; }

@@ -418,10 +418,7 @@ void Table::finish_round(json::array& events, int64_t now) {
   for (size_t i = 0; i < _seats.size(); ++i) {
     const auto& seat = _seats[i];
     int64_t delta = i < r.coins.size() ? r.coins[i] : 0;
-    if (!seat->human) {
-      seat->player.coins = std::max<int64_t>(0, seat->player.coins + delta);
-      continue;
-    }
+    if (!seat->human) continue;
     RoundStats s;
     s.won = !r.nagari && r.winner == static_cast<int>(i);
     s.points = s.won ? r.score : 0;
@@ -436,13 +433,11 @@ void Table::finish_round(json::array& events, int64_t now) {
     humans.push_back({seat->player.account_id, s});
     human_seats.push_back(static_cast<int>(i));
   }
-  if (humans.empty()) return;
   auto settled = _settler(humans);
+  json::array& coins = _result["coins"].as_array();
   if (!settled) {
     log_line("table " + _id + ": the round's coins could not be stored");
-    json::array zero;
-    for (size_t i = 0; i < _seats.size(); ++i) zero.push_back(0);
-    _result["coins"] = std::move(zero);
+    for (auto& c : coins) c = 0;
     for (int i : human_seats) {
       send_error(_seats[static_cast<size_t>(i)]->client,
                  "This round's coins could not be saved, so none moved.");
@@ -450,15 +445,25 @@ void Table::finish_round(json::array& events, int64_t now) {
     return;
   }
   json::object level_ups;
+  int64_t unpaid = 0;  // what losers could not pay after all, which a winning bot does not get
   for (size_t k = 0; k < human_seats.size(); ++k) {
-    auto& seat = _seats[static_cast<size_t>(human_seats[k])];
-    seat->player.coins = (*settled)[k].coins;
-    const LevelUp& up = (*settled)[k].level_up;
-    if (up.level > 0) {
-      level_ups[std::to_string(human_seats[k])] = {{"level", up.level}, {"reward", up.reward}};
+    const auto i = static_cast<size_t>(human_seats[k]);
+    const SettledSeat& done = (*settled)[k];
+    _seats[i]->player.coins = done.coins;
+    unpaid += done.moved - coins[i].to_number<int64_t>();
+    coins[i] = done.moved;
+    if (done.level_up.level > 0) {
+      level_ups[std::to_string(i)] = {{"level", done.level_up.level},
+                                      {"reward", done.level_up.reward}};
     }
   }
   if (!level_ups.empty()) _result["levelUps"] = std::move(level_ups);
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    auto& seat = _seats[i];
+    if (seat->human) continue;
+    if (static_cast<int>(i) == r.winner) coins[i] = coins[i].to_number<int64_t>() - unpaid;
+    seat->player.coins = std::max<int64_t>(0, seat->player.coins + coins[i].to_number<int64_t>());
+  }
 }
 
 void Table::deal_after_waiting(int64_t now) {

@@ -168,3 +168,24 @@ TEST_F(LobbyTest, TheWeeklyBoardCountsCoinsWonThisWeek) {
   _clock.advance(7 * SECONDS_PER_DAY);
   EXPECT_EQ(num(_lobby->leaderboard(_id, "weekly").body["mine"].as_object()["score"]), 0);
 }
+
+TEST_F(LobbyTest, ALoserPaysNoMoreThanItHoldsAndTheWinnerGetsWhatWasPaid) {
+  auto made = _lobby->create_account({{"name", "Winner"}, {"avatar", 0}}, "127.0.0.1");
+  ASSERT_EQ(made.status, 200);
+  int64_t winner = std::stoll(std::string(made.body["id"].as_string()));
+  // The table dealt with an older, larger balance than the loser holds now.
+  RoundStats lost, won;
+  lost.coins = -(STARTING_COINS + 30000);
+  won.won = true;
+  won.coins = STARTING_COINS + 30000;
+  const SeatSettlement seats[] = {{_id, lost}, {winner, won}};
+  std::vector<SettledSeat> out;
+  ASSERT_TRUE(_lobby->settle(seats, out));
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].moved, -STARTING_COINS);
+  EXPECT_EQ(out[0].coins, 0);
+  EXPECT_EQ(out[1].moved, STARTING_COINS);
+  EXPECT_EQ(coins(), 0);
+  EXPECT_EQ(num(_lobby->me(winner).body["profile"].as_object()["coins"]) - out[1].level_up.reward,
+            2 * STARTING_COINS);
+}
