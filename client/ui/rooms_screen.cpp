@@ -28,7 +28,7 @@ constexpr float LIST_W = 360.0f - 2.0f * SIDE;
 constexpr float TABS_Y = 46.0f;
 constexpr float TAB_H = 28.0f;
 constexpr float TAB_GAP = 4.0f;
-constexpr float LIST_Y = TABS_Y + TAB_H + 8.0f;
+constexpr float TABS_TO_LIST = 8.0f;
 constexpr float LIST_GAP = 8.0f;
 constexpr float FELT_X = 10.0f;
 constexpr float FELT = 46.0f;
@@ -107,7 +107,10 @@ void RoomsScreen::build() {
   }
 
   auto scroll = std::make_unique<TouchScroll>();
-  scroll->set_rect({SIDE, LIST_Y, LIST_W, static_cast<float>(H - NAV_H - 8.0) - LIST_Y});
+  // Below the tabs as tall as their caption made them.
+  const gui::Button& first_tab = *_tabs.at(TABS[0].key);
+  const float list_y = first_tab.position().y + first_tab.size().y + TABS_TO_LIST;
+  scroll->set_rect({SIDE, list_y, LIST_W, static_cast<float>(H - NAV_H - 8.0) - list_y});
   auto list = std::make_unique<gui::VBoxContainer>();
   list->set_separation(static_cast<int>(LIST_GAP));
   _list = scroll->add_child(std::move(list));

@@ -253,8 +253,10 @@ void capture_rooms(HarnessOptions options, const std::string& file) {
   auto* screen = h.show(std::make_unique<RoomsScreen>());
   ASSERT_TRUE(lobby.run_until([&] { return !screen->_rooms.empty(); }));
   h.run_for(0.5);
-  // The server's three-player rooms are listed; the list ends 8 above the dock.
+  // The server's three-player rooms are listed, from 8 below the tabs to 8 above the dock.
   EXPECT_FALSE(cards_of(*screen).empty());
+  const gui::Button& tab = *screen->_tabs.at("dv");
+  EXPECT_FLOAT_EQ(screen->_scroll->position().y, tab.position().y + tab.size().y + 8.0f);
   EXPECT_FLOAT_EQ(screen->_scroll->position().y + screen->_scroll->size().y,
                   static_cast<float>(screen->H - Screen::NAV_H - 8.0));
   EXPECT_TRUE(h.capture(ScreenHarness::out_path(file)));
