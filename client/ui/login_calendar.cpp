@@ -24,6 +24,10 @@ constexpr float PANEL_W = 332.0f;
 constexpr float PANEL_H = 324.0f;
 constexpr float INNER_X = 14.0f;
 constexpr float INNER_W = PANEL_W - 2.0f * INNER_X;
+// Inside a day tile: the caption starts below the check mark, so the mark never covers the day.
+constexpr float CAPTION_Y = 16.0f;
+constexpr float ICON_Y = 33.0f;
+constexpr float REWARD_Y = 63.0f;
 const gui::Color TODAY_FILL = gui::Color::hex("#2a3a5a");
 const gui::Color DAY_FILL = gui::Color::hex("#141a2c");
 const char* NOTE =
@@ -74,15 +78,15 @@ LoginDayTile::LoginDayTile(int day, int today, bool can_claim, std::int64_t rewa
   add_style_override("panel", _today ? UiTheme::box(TODAY_FILL, UiTheme::GOLD, 2, 0, 0)
                                      : UiTheme::box(DAY_FILL, UiTheme::INK, 1, 0, 0));
   if (_today) {
-    centred(*this, "TODAY", 7.0f, 8, UiTheme::GOLD, true);
+    centred(*this, "TODAY", CAPTION_Y, 8, UiTheme::GOLD, true);
   } else {
-    centred(*this, format_int("DAY %lld", day + 1), 7.0f, 8, UiTheme::MUTED, true);
+    centred(*this, format_int("DAY %lld", day + 1), CAPTION_Y, 8, UiTheme::MUTED, true);
   }
   auto image = std::make_unique<gui::TextureRect>(Screen::icon(last ? "chest" : "coin"));
   image->set_mouse_filter(gui::MouseFilter::IGNORE);
-  image->set_rect({(W - 24.0f) / 2.0f, 27.0f, 24.0f, 24.0f});
+  image->set_rect({(W - 24.0f) / 2.0f, ICON_Y, 24.0f, 24.0f});
   add_child(std::move(image));
-  centred(*this, UiTheme::short_num(reward), 64.0f, 8, UiTheme::TEXT, true);
+  centred(*this, UiTheme::short_num(reward), REWARD_Y, 8, UiTheme::TEXT, true);
   if (_past) add_child(check_mark());
   // Collected days step back; today stays bright even once it is collected.
   if (_past && !_today) set_opacity(FADED);
