@@ -244,6 +244,34 @@ TEST_F(ActionsTest, EmoteMenuClosesOnlyBesideItsPanel) {
   EXPECT_EQ(t.sent()[0], (object{{"t", "emote"}, {"id", 3}}));
 }
 
+TEST_F(ActionsTest, ButtonsKeepTheSizesTheyAreGiven) {
+  object v = view({4}, {5});
+  v["phase"] = "drovik";
+  show(playing(v));
+  // Every pointer event lays the tree out again, which grows a control to its minimum size.
+  t.harness().tap(t.canvas({180.0f, 20.0f}));
+  struct Case {
+    const char* caption;
+    gui::Vec2 size;
+  };
+  for (const Case& c : {Case{"AUTO", {70, 34}}, Case{"CHAT", {70, 34}}, Case{"GO!", {130, 60}},
+                        Case{"STOP", {130, 60}}}) {
+    gui::Control* b = TableB::button_with(t.screen(), c.caption);
+    ASSERT_NE(b, nullptr) << c.caption;
+    EXPECT_EQ(b->size(), c.size) << c.caption;
+  }
+  object st = playing(view({}, {}));
+  st["phase"] = "result";
+  st["result"] = object{{"winner", 1}, {"score", 3}};
+  show(st, array{object{{"e", "result"}}});
+  t.harness().tap(t.canvas({180.0f, 20.0f}));
+  for (const Case& c : {Case{"READY", {150, 44}}, Case{"LEAVE", {148, 44}}}) {
+    gui::Control* b = TableB::button_with(t.screen(), c.caption);
+    ASSERT_NE(b, nullptr) << c.caption;
+    EXPECT_EQ(b->size(), c.size) << c.caption;
+  }
+}
+
 TEST_F(ActionsTest, AutoSendsTheOppositeOfTheOwnSeat) {
   show(playing(view({}, {5})));
   t.tap(*t.screen()._auto_btn);

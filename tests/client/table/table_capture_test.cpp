@@ -10,6 +10,7 @@
 
 #include "client/game/card_view.hpp"
 #include "client/game/result_panel.hpp"
+#include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/table/table_b_support.hpp"
@@ -183,6 +184,24 @@ TEST(TableCapture, GoStopAndPickPrompts) {
     EXPECT_FALSE(TableB::labels_with(t.screen(), "TAKE WHICH CARD?").empty());
     shoot(t, std::string("table_pick_") + size.tag + ".png");
   }
+}
+
+TEST(TableCapture, EmoteMenuBubblesAndCapturedCards) {
+  TableB t;
+  t.update(mid_round(3, 1));
+  t.harness().run_for(0.5);
+  t.push(object{{"t", "emote"}, {"seat", 1}, {"id", 1}});
+  t.push(object{{"t", "emote"}, {"seat", 0}, {"id", 5}});
+  t.harness().run_for(0.1);
+  t.tap(*t.screen()._chat_btn);
+  t.harness().run_for(0.1);
+  shoot(t, "table_emotes_640.png");
+  t.harness().tap(t.canvas({40.0f, 300.0f}));  // beside the menu: it closes
+
+  t.tap(*t.screen()._opp_panels.at(1));
+  t.harness().run_for(0.1);
+  EXPECT_FALSE(TableB::labels_with(t.screen(), "tap anywhere to close").empty());
+  shoot(t, "table_captured_popup_640.png");
 }
 
 TEST(TableCapture, ResultPanel) {
