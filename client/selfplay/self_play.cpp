@@ -116,7 +116,15 @@ anim::Task<bool> SelfPlay::_play_turn() {
 anim::Task<> SelfPlay::_round_result(boost::json::object result) {
   _result_counted = true;
   co_await anim::wait(1.0);
-  co_await _shots.take("result_" + std::to_string(_rounds_played));
+  const std::string name = "result_" + std::to_string(_rounds_played);
+  // The server may have dealt the next round meanwhile; such a picture shows no result, and a
+  // watcher of the run must know.
+  std::string phase = "no table";
+  if (const TableScreen* table = _table()) phase = json::get_text(table->st, "phase");
+  if (phase != "result") {
+    print_problem(name + " is taken after the result was gone (" + phase + ")");
+  }
+  co_await _shots.take(name);
   ++_rounds_played;
   print_line("ROUND " + std::to_string(_rounds_played) + " " +
              json::write(json::get_list(result, "coins")) + " " +
