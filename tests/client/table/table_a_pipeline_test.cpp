@@ -92,8 +92,8 @@ TEST(TableAPipeline, UpdatesPlayInArrivalOrderEachWithItsOwnSnapshot) {
 
 TEST(TableAPipeline, FirstUpdateAnimatesOnlyItsDeal) {
   TableA t;
-  t.update(snapshot(3), array{event("play", 1), event("deal", 2), event("capture", 3),
-                              event("deal", 4)});
+  t.update(snapshot(3),
+           array{event("play", 1), event("deal", 2), event("capture", 3), event("deal", 4)});
   t.h().run_for(2.0);
   ASSERT_EQ(t.screen().played.size(), 2u);
   EXPECT_EQ(t.screen().played[0].tag, 2);

@@ -169,9 +169,12 @@ object view(const std::vector<int>& floor, const std::vector<int>& hand, int tur
     scores.push_back(score(0));
     captured.push_back(array());
   }
-  return object{{"turn", turn},     {"dealer", 0},      {"phase", "play"},   {"floor", ids(floor)},
-                {"hand", ids(hand)}, {"hands", hands},  {"pile", 21},        {"go", zeros},
-                {"shakes", zeros},   {"bombs", zeros},  {"passes", zeros},   {"scores", scores},
+  return object{{"turn", turn},         {"dealer", 0},
+                {"phase", "play"},      {"floor", ids(floor)},
+                {"hand", ids(hand)},    {"hands", hands},
+                {"pile", 21},           {"go", zeros},
+                {"shakes", zeros},      {"bombs", zeros},
+                {"passes", zeros},      {"scores", scores},
                 {"captured", captured}, {"threshold", n == 2 ? 7 : 3}};
 }
 
