@@ -302,7 +302,9 @@ void ResultPanel::_start_countdown(double seconds) {
   const double opened = core::now_seconds();
   gui::Label* line = _countdown;
   anim::every(life(), COUNTDOWN_STEP, [line, seconds, opened] {
-    const double left = std::max(0.0, std::ceil(seconds - (core::now_seconds() - opened)));
+    // The slack keeps a whole second that summed frame times miss by a hair from rounding up.
+    const double elapsed = core::now_seconds() - opened;
+    const double left = std::max(0.0, std::ceil(seconds - elapsed - 1e-9));
     line->set_text("Next round in " + std::to_string(static_cast<long long>(left)) + "s");
   });
 }

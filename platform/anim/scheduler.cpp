@@ -62,8 +62,11 @@ void Scheduler::destroy_root(detail::Root* root) {
 void Scheduler::fire_due_timers(double game_now, double real_now) {
   _game_now = game_now;
   _real_now = real_now;
+  // Frame times summed in floating point fall a hair short of exact marks (fifteen 1/60 s frames
+  // make 0.24999999999999997 s), so a timer within this slack of its mark is due.
+  constexpr double DUE_SLACK = 1e-9;
   auto clock_of = [this](const detail::TimerEntry& entry) {
-    return entry.real_time ? _real_now : _game_now;
+    return (entry.real_time ? _real_now : _game_now) + DUE_SLACK;
   };
   // Only timers that exist now fire in this pass, each at most once, earliest first.
   std::vector<std::shared_ptr<detail::TimerEntry>> due;

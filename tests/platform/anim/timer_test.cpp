@@ -29,6 +29,25 @@ TEST_F(TimerTest, OneShotFiresOnceWhenDue) {
   EXPECT_EQ(scheduler().timer_count(), 0u);
 }
 
+TEST_F(TimerTest, AMarkReachedBySummedFrameTimesIsDue) {
+  int fired = 0;
+  every(life.token(), 0.25, [&] { ++fired; });
+  double now = 0.0;
+  int frames = 0;
+  while (fired == 0) {
+    now += 1.0 / 60.0;
+    ++frames;
+    scheduler().fire_due_timers(now, now);
+  }
+  EXPECT_EQ(frames, 15);
+  while (fired == 1) {
+    now += 1.0 / 60.0;
+    ++frames;
+    scheduler().fire_due_timers(now, now);
+  }
+  EXPECT_EQ(frames, 30);
+}
+
 TEST_F(TimerTest, RepeatingFiresEachIntervalAndSkipsMissedTicks) {
   std::vector<double> at;
   auto handle = every(life.token(), 1.0, [&] { at.push_back(scheduler().game_now()); });
