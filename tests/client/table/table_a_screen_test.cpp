@@ -170,7 +170,8 @@ TEST(TableAScreen, BackButtonAsksOnlyWhileThePlayerIsInARound) {
     t.update(st);
     t.h().run_for(0.3);
     press(t, "<");
-    EXPECT_TRUE(TableA::labels_with(t.screen(), question).empty());
+    // The table screen is gone by now: look for the question anywhere in the app.
+    EXPECT_TRUE(TableA::labels_with(t.h().main(), question).empty());
     EXPECT_EQ(where(t), "RoomsStandIn");
     EXPECT_FALSE(network().in_table());
   }
