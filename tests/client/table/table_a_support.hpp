@@ -14,16 +14,9 @@
 #include "client/services/net.hpp"
 #include "client/services/service_slot.hpp"
 #include "tests/client/support/screen_harness.hpp"
+#include "tests/client/table/fake_table_link.hpp"
 
 namespace drovik::test {
-
-// What passes through the fake link.
-struct FakeLink {
-  std::deque<std::string> inbox;  // server messages not yet read by the client
-  std::vector<std::string> sent;  // client messages, in order
-  bool match_ok = true;           // "/api/match" answers with a table
-  int matches = 0;
-};
 
 // A table whose animations only record the events they are given and wait `anim_seconds`.
 class WatchedTable : public TableScreen {

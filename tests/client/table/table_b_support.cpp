@@ -14,47 +14,6 @@ namespace {
 using boost::json::array;
 using boost::json::object;
 
-class FakeSocket : public TableSocket {
- public:
-  explicit FakeSocket(std::shared_ptr<LinkTraffic> traffic) : _traffic(std::move(traffic)) {}
-  net::ReadyState state() const override { return _state; }
-  std::optional<std::string> next_message() override {
-    if (_traffic->inbox.empty()) return std::nullopt;
-    std::string text = std::move(_traffic->inbox.front());
-    _traffic->inbox.pop_front();
-    return text;
-  }
-  void send_text(std::string text) override {
-    if (_state == net::ReadyState::open) _traffic->sent.push_back(std::move(text));
-  }
-  void close() override { _state = net::ReadyState::closed; }
-
- private:
-  std::shared_ptr<LinkTraffic> _traffic;
-  net::ReadyState _state = net::ReadyState::open;
-};
-
-// Every match finds table "t1", whose socket opens at once.
-class FakeTransport : public NetTransport {
- public:
-  explicit FakeTransport(std::shared_ptr<LinkTraffic> traffic) : _traffic(std::move(traffic)) {}
-  void request(net::HttpRequest, net::HttpCallback done) override {
-    anim::after(_life.token(), 0.0, [done] {
-      net::HttpResponse response;
-      response.status = 200;
-      response.body = R"({"table":"t1"})";
-      done(response);
-    });
-  }
-  std::unique_ptr<TableSocket> connect(const std::string&, std::size_t) override {
-    return std::make_unique<FakeSocket>(_traffic);
-  }
-
- private:
-  std::shared_ptr<LinkTraffic> _traffic;
-  core::Lifetime _life;
-};
-
 void collect(const gui::Control& holder, const std::string& kind, std::vector<gui::Control*>& out) {
   for (const auto& child : holder.children()) {
     if (child->is_queued_for_deletion()) continue;
@@ -72,8 +31,7 @@ HarnessOptions sized(gui::Vec2 window) {
 }  // namespace
 
 TableB::TableB(const std::string& room, gui::Vec2 window)
-    : _harness(sized(window)),
-      _net(std::make_unique<Net>(std::make_unique<FakeTransport>(_traffic))) {
+    : _harness(sized(window)), _net(std::make_unique<Net>(fake_table_transport(_traffic))) {
   store().data["account"] = object{{"id", "p1"}, {"token", "tok"}};
   _screen = _harness.show(std::make_unique<TableScreen>(), object{{"room", room}});
   // The join, and the screen's input guard, are over after this.

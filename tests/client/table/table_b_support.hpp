@@ -13,14 +13,9 @@
 #include "client/services/net.hpp"
 #include "client/services/service_slot.hpp"
 #include "tests/client/support/screen_harness.hpp"
+#include "tests/client/table/fake_table_link.hpp"
 
 namespace drovik::test {
-
-// What passes through the fake link, shared by the test and the socket.
-struct LinkTraffic {
-  std::deque<std::string> inbox;  // server messages not yet read by the client
-  std::vector<std::string> sent;  // client messages, in order
-};
 
 // The harness with a fake link installed as the network service.
 class TableB {
@@ -54,7 +49,7 @@ class TableB {
 
  private:
   ScreenHarness _harness;
-  std::shared_ptr<LinkTraffic> _traffic = std::make_shared<LinkTraffic>();
+  std::shared_ptr<FakeLink> _traffic = std::make_shared<FakeLink>();
   ScopedService<Net> _net;
   TableScreen* _screen = nullptr;
 };
