@@ -1,5 +1,7 @@
 #include "server/lobby/lobby.hpp"
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 #include "server/lobby/credentials.hpp"
@@ -225,11 +227,14 @@ Reply Lobby::leaderboard(int64_t id, std::string_view board) {
     int64_t week = utc_week(utc_day(_clock.now()));
     auto rows = weekly ? _storage.top_weekly(week, BOARD_ROWS) : _storage.top_coins(BOARD_ROWS);
     int64_t score = weekly ? _storage.weekly_score(a.id, week).value_or(0) : a.coins;
-    int64_t rank =
-        1 + (weekly ? _storage.count_weekly_above(week, score) : _storage.count_coins_above(score));
+    // On the weekly board a week of losses ranks with a week of no play: nothing was won.
+    int64_t rank = 1 + (weekly ? _storage.count_weekly_above(week, std::max<int64_t>(score, 0))
+                               : _storage.count_coins_above(score));
     json::array list;
     for (size_t i = 0; i < rows.size(); ++i) {
       const BoardEntry& e = rows[i];
+      // The weekly board is of coins won: a week of losses is no place on it.
+      if (weekly && e.score <= 0) break;
       // Ties share the score; the own row's position in the list is the rank shown.
       if (e.account_id == a.id) rank = static_cast<int64_t>(i) + 1;
       list.push_back({{"name", e.name},

@@ -169,6 +169,30 @@ TEST_F(LobbyTest, TheWeeklyBoardCountsCoinsWonThisWeek) {
   EXPECT_EQ(num(_lobby->leaderboard(_id, "weekly").body["mine"].as_object()["score"]), 0);
 }
 
+TEST_F(LobbyTest, TheWeeklyBoardListsOnlyPlayersWhoWonCoins) {
+  RoundStats loss;
+  loss.coins = -3100;
+  settle(loss);
+  auto made = _lobby->create_account({{"name", "Winner"}, {"avatar", 1}}, "127.0.0.1");
+  ASSERT_EQ(made.status, 200);
+  const int64_t winner = std::stoll(std::string(made.body["id"].as_string()));
+  made = _lobby->create_account({{"name", "Fresh"}, {"avatar", 2}}, "127.0.0.1");
+  ASSERT_EQ(made.status, 200);
+  const int64_t fresh = std::stoll(std::string(made.body["id"].as_string()));
+  std::vector<SettledSeat> out;
+  const SeatSettlement won{winner, busy_win()};
+  ASSERT_TRUE(_lobby->settle(std::span<const SeatSettlement>(&won, 1), out));
+
+  auto board = _lobby->leaderboard(_id, "weekly").body;
+  ASSERT_EQ(board["rows"].as_array().size(), 1u);
+  EXPECT_EQ(board["rows"].as_array()[0].as_object().at("name"), "Winner");
+  EXPECT_EQ(num(board["mine"].as_object()["score"]), -3100);
+  // Whoever won nothing this week, by losing or by not playing, shares the place after the winners.
+  EXPECT_EQ(num(board["mine"].as_object()["rank"]), 2);
+  EXPECT_EQ(num(_lobby->leaderboard(fresh, "weekly").body["mine"].as_object()["rank"]), 2);
+  EXPECT_EQ(num(_lobby->leaderboard(winner, "weekly").body["mine"].as_object()["rank"]), 1);
+}
+
 TEST_F(LobbyTest, ALoserPaysNoMoreThanItHoldsAndTheWinnerGetsWhatWasPaid) {
   auto made = _lobby->create_account({{"name", "Winner"}, {"avatar", 0}}, "127.0.0.1");
   ASSERT_EQ(made.status, 200);
