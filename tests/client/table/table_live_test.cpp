@@ -1,8 +1,8 @@
 // Whole rounds against the in-process game server, played on the real table screen by pointer
 // taps only, as a player would: a hand card (one matching the floor when there is one), the pile
 // when the flip is due, STOP at a GO or STOP prompt, the first card of a pick prompt, and BOMB or
-// SHAKE at a bomb or shake question. Each round ends at the result panel; the
-// moments on the way are saved as PNGs for a look by eye.
+// SHAKE at a bomb or shake question. Each round ends at the result panel; the moments on the way
+// are saved as PNGs for a look by eye.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -107,7 +108,6 @@ class LiveTable {
     _screen = _harness->show(std::make_unique<TableScreen>(), object{{"room", room}});
   }
 
-  TableScreen& screen() { return *_screen; }
   bool screen_alive() { return _harness->main().current() == _screen; }
 
   // Plays until the result panel is up; nothing when the frame limit ran out first.
@@ -129,7 +129,7 @@ class LiveTable {
       if (_idle_frames >= SETTLE_FRAMES && act()) _idle_frames = 0;
     }
     ADD_FAILURE() << _room << ": no result panel after " << ROUND_FRAME_LIMIT
-                  << " frames; status line \"" << status_text() << "\", " << _taps << " taps";
+                  << " frames; top lines \"" << status_text() << "\", " << _taps << " taps";
     return nullptr;
   }
 
@@ -148,8 +148,9 @@ class LiveTable {
     std::this_thread::sleep_for(std::chrono::microseconds(700));
   }
 
+  // The status and mission lines, for a failure message.
   std::string status_text() const {
-    return _screen->_status ? _screen->_status->text() : std::string();
+    return _screen->_status->text() + " / " + _screen->_wait_label->text();
   }
 
   ResultPanel* result_panel() {
@@ -272,6 +273,11 @@ struct RoomCase {
   std::size_t seats;
   std::uint64_t seed;
 };
+
+// Names the case by its room in test listings.
+void PrintTo(const RoomCase& c, std::ostream* os) {
+  *os << c.room;
+}
 
 class TableLiveTest : public ::testing::TestWithParam<RoomCase> {};
 
