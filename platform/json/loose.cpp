@@ -39,6 +39,14 @@ std::int64_t to_int(const boost::json::value& value, std::int64_t def) {
   }
 }
 
+std::int64_t to_int_in(const boost::json::value& value, std::int64_t low, std::int64_t high,
+                       std::int64_t def) {
+  const bool nan = value.is_double() && std::isnan(value.get_double());
+  if (!value.is_number() || nan) return def;
+  const std::int64_t number = to_int(value);
+  return number < low ? low : number > high ? high : number;
+}
+
 double to_float(const boost::json::value& value, double def) {
   switch (value.kind()) {
     case boost::json::kind::int64:
@@ -81,6 +89,12 @@ bool has(const boost::json::object& object, std::string_view key) {
 std::int64_t get_int(const boost::json::object& object, std::string_view key, std::int64_t def) {
   const auto* value = find(object, key);
   return value ? to_int(*value, def) : def;
+}
+
+std::int64_t get_int_in(const boost::json::object& object, std::string_view key, std::int64_t low,
+                        std::int64_t high, std::int64_t def) {
+  const auto* value = find(object, key);
+  return value ? to_int_in(*value, low, high, def) : def;
 }
 
 double get_float(const boost::json::object& object, std::string_view key, double def) {

@@ -3,14 +3,30 @@
 // records from the server and the save file can be read without checking every field.
 #include <boost/json.hpp>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace drovik::json {
 
-// Any JSON number; a fraction is cut toward zero, values beyond the range clamp to its ends.
+// The one way a number from outside (the server, the save file) becomes an integer. Any JSON
+// number is accepted in whatever form it was written: "12", "12.0", "1.2e1" and "-3E2" read as
+// 12, 12, 12 and -300. A fraction is cut toward zero; a value beyond the 64-bit range saturates
+// to its nearest end, never wraps. Anything that is not a number gives the default.
 std::int64_t to_int(const boost::json::value& value, std::int64_t def = 0);
+// The same, then saturated into [low, high]: for counts, seats and ids that must fit what the
+// caller can hold (a default outside the range is returned as it is, so -1 can mean "none").
+std::int64_t to_int_in(const boost::json::value& value, std::int64_t low, std::int64_t high,
+                       std::int64_t def);
+// A 64-bit integer saturated into a narrower integer type (a result of to_int kept as an int).
+template <typename Narrow>
+constexpr Narrow saturate(std::int64_t number) {
+  static_assert(std::numeric_limits<Narrow>::is_integer);
+  constexpr auto LOW = static_cast<std::int64_t>(std::numeric_limits<Narrow>::lowest());
+  constexpr auto HIGH = static_cast<std::int64_t>(std::numeric_limits<Narrow>::max());
+  return static_cast<Narrow>(number < LOW ? LOW : number > HIGH ? HIGH : number);
+}
 // Any JSON number.
 double to_float(const boost::json::value& value, double def = 0.0);
 std::string to_text(const boost::json::value& value, std::string_view def = {});
@@ -21,6 +37,8 @@ const boost::json::array& to_list(const boost::json::value& value);
 
 bool has(const boost::json::object& object, std::string_view key);
 std::int64_t get_int(const boost::json::object& object, std::string_view key, std::int64_t def = 0);
+std::int64_t get_int_in(const boost::json::object& object, std::string_view key, std::int64_t low,
+                        std::int64_t high, std::int64_t def);
 double get_float(const boost::json::object& object, std::string_view key, double def = 0.0);
 std::string get_text(const boost::json::object& object, std::string_view key,
                      std::string_view def = {});

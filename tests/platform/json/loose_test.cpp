@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -32,6 +33,14 @@ TEST(LooseInt, AnyNumberCutTowardZeroOthersGiveTheDefault) {
       {"0.5", 0},
       {"-0.5", 0},
       {"1e3", 1000},
+      {"-3E2", -300},  // integers written as exponents or fractions read as what they denote
+      {"1.2e1", 12},
+      {"12.0", 12},
+      {"-0.0", 0},
+      {"2.5E-1", 0},
+      {"9.2233720368547758E18", MAX},  // 2^63 as a real: one past the top
+      {"-9.2233720368547758E18", MIN},
+      {"100000000000000000000", MAX},  // too long for any integer type: read as a real
       {"18446744073709551615", MAX},  // beyond the signed range: clamped
       {"-9223372036854775808", MIN},
       {"1e300", MAX},
@@ -51,6 +60,36 @@ TEST(LooseInt, AnyNumberCutTowardZeroOthersGiveTheDefault) {
   }
   EXPECT_EQ(get_int(record("{}"), "n"), 0);
   EXPECT_EQ(get_int(record("{}"), "n", 3), 3);
+}
+
+TEST(LooseInt, RangedReadSaturatesIntoTheRangeAndKeepsItsDefault) {
+  struct Case {
+    const char* json;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"5", 5},           {"0", 0},       {"51", 51},     {"52", 51},
+      {"-1", 0},          {"-3E2", 0},    {"4.9e1", 49},  {"9223372036854775807", 51},
+      {"-1e300", 0},      {"1e300", 51},  {"\"7\"", -1}, {"null", -1},
+  };
+  for (const auto& c : cases) {
+    const auto value = parse(c.json);
+    ASSERT_TRUE(value) << c.json;
+    EXPECT_EQ(to_int_in(*value, 0, 51, -1), c.expected) << c.json;
+    const auto holder = record(std::string("{\"n\":") + c.json + "}");
+    EXPECT_EQ(get_int_in(holder, "n", 0, 51, -1), c.expected) << c.json;
+  }
+  EXPECT_EQ(get_int_in(record("{}"), "n", 0, 51, -1), -1);  // a default may lie outside
+  EXPECT_EQ(to_int_in(boost::json::value(std::nan("")), 0, 51, -1), -1);
+}
+
+TEST(LooseInt, SaturateNarrowsWithoutWrapping) {
+  EXPECT_EQ(saturate<int>(MAX), std::numeric_limits<int>::max());
+  EXPECT_EQ(saturate<int>(MIN), std::numeric_limits<int>::min());
+  EXPECT_EQ(saturate<int>(2147483648LL), 2147483647);
+  EXPECT_EQ(saturate<int>(-42), -42);
+  EXPECT_EQ(saturate<std::uint8_t>(-1), 0);
+  EXPECT_EQ(saturate<std::uint8_t>(300), 255);
 }
 
 TEST(LooseReaders, WrongTypesAndMissingFieldsGiveDefaults) {
