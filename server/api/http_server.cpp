@@ -235,7 +235,7 @@ class AsioServer final : public Server {
       : _storage(std::move(storage)),
         _lobby(*_storage, _clock, config.limits),
         _tables(_lobby, std::move(deck), config.timing,
-                config.seed ? config.seed : std::random_device{}(), steady_ms),
+                config.deal_seed ? *config.deal_seed : std::random_device{}(), steady_ms),
         _router(_lobby, _tables),
         _core{_tables, _router, [this] { reschedule(); }},
         _acceptor(_io),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/lobby/clock.hpp"
@@ -20,7 +21,9 @@ struct ServerConfig {
   TableTiming timing;
   int64_t clock_offset = 0;  // seconds added to the lobby's wall clock
   LobbyLimits limits;
-  uint64_t seed = 0;            // 0: a random seed for the tables
+  // Fixes every table's deals (and bots) to one seed, so that tests can choose a position;
+  // unset, the tables are seeded at random. Never set for real play.
+  std::optional<uint64_t> deal_seed;
   bool handle_signals = false;  // SIGINT and SIGTERM stop the loop
 };
 

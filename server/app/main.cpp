@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
     log_line("drovik-server: " + error);
     return 1;
   }
+  if (config.deal_seed) {
+    log_line("drovik-server: warning: every deal follows --deal-seed=" +
+             std::to_string(*config.deal_seed) + "; for tests only, never for real play");
+  }
   log_line("drovik-server: database " + config.db);
   log_line("drovik-server: cards " + config.cards_file);
   log_line("drovik-server listening on " + config.bind + ":" + std::to_string(server->port()));

@@ -32,7 +32,8 @@ std::string usage() {
          "  --cards=PATH         the card catalogue (data/cards.json of the client)\n"
          "  --time-scale=X       multiply bot pauses, countdowns and deadlines by X (1)\n"
          "  --clock-offset=S     move the lobby's clock S seconds ahead (0)\n"
-         "  --seed=N             seed for the tables' deals (random)\n"
+         "  --deal-seed=N        deal every table from this seed, for tests only; the server\n"
+         "                       warns at start (random; --seed=N is the older name)\n"
          "  --no-rate-limit      accept any number of sign-ups and code tries per address\n";
 }
 
@@ -90,8 +91,10 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       config.timing.scale = scale;
     } else if (key == "--clock-offset") {
       if (!take() || !number(value, config.clock_offset)) return "--clock-offset needs seconds";
-    } else if (key == "--seed") {
-      if (!take() || !number(value, config.seed)) return "--seed needs a number";
+    } else if (key == "--deal-seed" || key == "--seed") {
+      uint64_t seed = 0;
+      if (!take() || !number(value, seed)) return key + " needs a whole number from 0";
+      config.deal_seed = seed;
     } else {
       return "unknown option " + arg;
     }

@@ -49,7 +49,7 @@ constexpr int AVATAR = 1;
 // keep their real lengths, as the screen animates at frame pace and may lag behind the server.
 server::ServerConfig live_config(std::uint64_t seed) {
   server::ServerConfig config = server::testing::fast_config();
-  config.seed = seed;
+  config.deal_seed = seed;
   config.timing.scale = 1.0;
   config.timing.wait_ms = 300;
   config.timing.bot_min_ms = 60;

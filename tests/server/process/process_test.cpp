@@ -11,8 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/server/support/net_client.hpp"
 #include "tests/server/support/server_fixture.hpp"
@@ -35,20 +37,32 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
+// How a test starts the server binary.
+struct Launch {
+  const char* time_scale = "0.01";
+  // The deals follow this seed, so that a test plays a chosen position; none: random deals.
+  std::optional<uint64_t> deal_seed;
+};
+
 // One run of the server binary on a free port, its log in a file.
 class ServerProcess {
  public:
-  ServerProcess(const fs::path& db, const fs::path& log, const char* time_scale = "0.01")
-      : _log(log) {
+  ServerProcess(const fs::path& db, const fs::path& log, const Launch& launch = {}) : _log(log) {
+    std::vector<std::string> args = {DROVIK_SERVER_BIN,
+                                      "--port=0",
+                                      "--db=" + db.string(),
+                                      "--cards=" + cards_file(),
+                                      std::string("--time-scale=") + launch.time_scale,
+                                      "--no-rate-limit"};
+    if (launch.deal_seed) args.push_back("--deal-seed=" + std::to_string(*launch.deal_seed));
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     _pid = fork();
     if (_pid == 0) {
       FILE* out = std::freopen(log.c_str(), "w", stderr);
       if (!out) _exit(127);
-      std::string db_arg = "--db=" + db.string();
-      std::string cards_arg = "--cards=" + cards_file();
-      std::string scale_arg = std::string("--time-scale=") + time_scale;
-      execl(DROVIK_SERVER_BIN, DROVIK_SERVER_BIN, "--port=0", db_arg.c_str(), cards_arg.c_str(),
-            scale_arg.c_str(), "--no-rate-limit", static_cast<char*>(nullptr));
+      execv(DROVIK_SERVER_BIN, argv.data());
       _exit(127);
     }
     // The port is in the line "listening on ADDRESS:PORT".
@@ -145,13 +159,14 @@ std::string table_of(const ServerProcess& s, const std::string& who, const char*
   return match.status == 200 ? std::string(match.json["table"].as_string()) : "";
 }
 
-// Connects and says hello; true once the round has been dealt. The socket stays open.
-bool sit_until_deal(WsClient& ws, const ServerProcess& s, const std::string& table,
-                    const std::string& who, bool on_auto) {
-  if (table.empty() || !ws.connect(s.port(), "/api/table/" + table)) return false;
+// Connects and says hello; the update that dealt the round, or nothing. The socket stays open.
+std::optional<json::object> sit_until_deal(WsClient& ws, const ServerProcess& s,
+                                           const std::string& table, const std::string& who,
+                                           bool on_auto) {
+  if (table.empty() || !ws.connect(s.port(), "/api/table/" + table)) return std::nullopt;
   ws.send(hello_for(who));
   if (on_auto) ws.send({{"t", "auto"}, {"on", true}});
-  return ws.wait_for([](const json::object& m) { return has_event(m, "deal"); }, 10s).has_value();
+  return ws.wait_for([](const json::object& m) { return has_event(m, "deal"); }, 10s);
 }
 
 json::object profile(const ServerProcess& s, const std::string& who) {
@@ -160,13 +175,19 @@ json::object profile(const ServerProcess& s, const std::string& who) {
 
 }  // namespace
 
+// The first Matgo deal of this seed leaves the round to be played; the test checks it, so that a
+// change of the rules or the deal cannot make it pass with a round that ended at its deal.
+constexpr uint64_t PLAYED_ROUND_SEED = 1;
+
 TEST_F(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
   for (int signal : {SIGINT, SIGTERM}) {
     std::string host, guest;
     {
-      // At full time scale the two humans' round is still being played when the signal comes.
-      ServerProcess s(db(), log(signal), "1");
+      // At full time scale the two humans' round waits for their moves when the signal comes.
+      ServerProcess s(db(), log(signal), {.time_scale = "1", .deal_seed = PLAYED_ROUND_SEED});
       ASSERT_NE(s.port(), 0) << s.log();
+      EXPECT_NE(s.log().find("warning: every deal follows --deal-seed=1;"), std::string::npos)
+          << s.log();
       ASSERT_EQ(s.call("GET", "/api/health").status, 200);
       host = s.new_player();
       guest = s.new_player();
@@ -176,12 +197,17 @@ TEST_F(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
       WsClient a, b;
       ASSERT_TRUE(a.connect(s.port(), "/api/table/" + table));
       a.send(hello_for(host));
-      ASSERT_TRUE(sit_until_deal(b, s, table, guest, false));
+      auto dealt = sit_until_deal(b, s, table, guest, false);
+      ASSERT_TRUE(dealt) << s.log();
+      ASSERT_FALSE(has_event(*dealt, "result"))
+          << "the deal of seed " << PLAYED_ROUND_SEED << " ends the round at once: choose another";
+      ASSERT_EQ(dealt->at("st").as_object().at("phase"), "playing");
       EXPECT_EQ(s.stop_with(signal), 0) << s.log();
       EXPECT_NE(s.log().find("stopped"), std::string::npos) << s.log();
     }
     ServerProcess again(db(), log(100 + signal));
     ASSERT_NE(again.port(), 0) << again.log();
+    EXPECT_EQ(again.log().find("--deal-seed"), std::string::npos) << again.log();
     auto me = again.call("GET", "/api/me", "", host);
     ASSERT_EQ(me.status, 200) << me.text << "\n" << again.log();
     EXPECT_EQ(num(profile(again, host)["coins"]), 60000) << "signal " << signal;
@@ -195,7 +221,7 @@ TEST_F(ServerProgram, AHardKillLosesNoCommittedAccountCoinsOrClaims) {
   std::string who, moved, code;
   int64_t coins_after_round = 0;
   {
-    ServerProcess s(db(), log(1));
+    ServerProcess s(db(), log(1), {.deal_seed = PLAYED_ROUND_SEED});
     ASSERT_NE(s.port(), 0) << s.log();
     who = s.new_player();
     moved = s.new_player();

@@ -20,7 +20,7 @@ ServerConfig fast_config() {
   c.timing.scale = 0.01;
   c.limits.accounts_per_window = 0;
   c.limits.claims_per_window = 0;
-  c.seed = 12345;
+  c.deal_seed = 12345;
   return c;
 }
 

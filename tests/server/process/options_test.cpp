@@ -1,0 +1,43 @@
+// The command line of drovik-server: what each option sets and what a bad value says.
+
+#include <gtest/gtest.h>
+
+#include "server/app/options.hpp"
+
+using namespace drovik::server;
+
+namespace {
+
+std::string parse(const std::vector<std::string>& args, ServerConfig& config) {
+  bool help = false;
+  return parse_options(args, config, help);
+}
+
+}  // namespace
+
+TEST(ServerOptions, TheDealsAreRandomUnlessADealSeedIsGiven) {
+  ServerConfig config;
+  EXPECT_EQ(parse({}, config), "");
+  EXPECT_FALSE(config.deal_seed);
+
+  struct Case {
+    std::vector<std::string> args;
+    uint64_t seed;
+  };
+  for (const Case& c : {Case{{"--deal-seed=7"}, 7}, Case{{"--deal-seed", "0"}, 0},
+                        Case{{"--seed=18446744073709551615"}, 18446744073709551615ull}}) {
+    ServerConfig fixed;
+    EXPECT_EQ(parse(c.args, fixed), "") << c.args[0];
+    ASSERT_TRUE(fixed.deal_seed) << c.args[0];
+    EXPECT_EQ(*fixed.deal_seed, c.seed) << c.args[0];
+  }
+}
+
+TEST(ServerOptions, ABadDealSeedIsRefusedWithWhatItNeeds) {
+  for (const char* bad : {"--deal-seed=", "--deal-seed=-1", "--deal-seed=12x", "--deal-seed"}) {
+    ServerConfig config;
+    EXPECT_EQ(parse({bad}, config), "--deal-seed needs a whole number from 0") << bad;
+    EXPECT_FALSE(config.deal_seed) << bad;
+  }
+  EXPECT_NE(usage().find("--deal-seed=N"), std::string::npos);
+}
