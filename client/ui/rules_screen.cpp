@@ -53,7 +53,9 @@ const std::array<std::pair<const char*, const char*>, 9> RulesScreen::RULES = {{
     {"YOUR TURN",
      "You play a card from your hand, and it takes a floor card of the same month. Then the top "
      "card of the pile is turned and matched the same way. Your hand cards that glow are the ones "
-     "with a match on the floor."},
+     "with a match on the floor. When a card could take either of two floor cards you choose, "
+     "unless both are the same plain junk: then one is taken for you. If all four cards of a "
+     "month are dealt to the floor, the round is dealt again."},
     {"BRIGHTS",
      "3 brights give you 3 points, but only 2 if the Rain Man is among them. 4 brights give you 4 "
      "points, and all 5 give you 15."},
@@ -67,18 +69,21 @@ const std::array<std::pair<const char*, const char*>, 9> RulesScreen::RULES = {{
     {"JUNK",
      "10 junk give you 1 point, and every further junk 1 more. x2 cards count twice, and bonus "
      "cards count 2 or 3. The month-9 sake cup counts for you as an animal or as double junk, "
-     "whichever scores more."},
+     "whichever scores more. When the round is paid, it counts the way that wins you the most "
+     "if you won, and the way that costs you the least if you lost."},
     {"GO OR STOP",
      "Each GO you call is worth 1 point, and from your third GO on, each GO also doubles your "
-     "score. The risk: if you called GO and another player then beats you, you pay for all the "
-     "losers (go-bak)."},
+     "score; the result shows that doubling as a line of its own. The risk: if you called GO and "
+     "another player then beats you, you pay for all the losers (go-bak). In Matgo a beaten GO "
+     "pays double."},
     {"SPECIAL PLAYS",
      "PPEOK: the card you play and the card you turn both match one floor card. The three stay, "
-     "and whoever takes the fourth later steals junk.\n"
+     "and whoever takes the fourth later steals one junk from each opponent, two if the ppeok "
+     "was their own.\n"
      "JJOK: the card you turn matches the card you just played. You take one junk from each "
      "opponent.\n"
-     "TTADAK: you take all four cards of a month at once. You steal one junk from each "
-     "opponent.\n"
+     "TTADAK: you take all four cards of a month at once, with your card and the turned card or "
+     "with one card onto three lying on the floor. You steal one junk from each opponent.\n"
      "SSEUL: you clear the floor. You steal one junk from each opponent.\n"
      "BOMB: you play three cards of a month onto the fourth. You steal one junk from each "
      "opponent, and the payout is x2.\n"

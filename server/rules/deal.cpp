@@ -67,16 +67,10 @@ int chongtong_month(const Deck& deck, const std::vector<int>& hand) {
   return 0;
 }
 
-}  // namespace
-
-Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConfig& config,
-                               const std::vector<int>& order, const Mission& mission) {
-  using R = Outcome<Round>;
-  if (!deck) return R::fail("no deck");
-  if (auto why = check_config(config); !why.empty()) return R::fail(why);
-  std::vector<char> seen(deck->cards.size(), 0);
-  if (order.size() != deck->cards.size() || !distinct_ids(*deck, order, seen))
-    return R::fail("the deal order must hold every card exactly once");
+// Lays the cards out in deal order: floor, then each hand from the dealer on, the rest is the
+// pile. A bonus card on the floor belongs to the dealer; the pile refills its place.
+Round lay_out(std::shared_ptr<const Deck> deck, const RoundConfig& config,
+              const std::vector<int>& order, const Mission& mission) {
   Round r = blank(deck, config);
   r.mission = mission;
   const Sizes sz = sizes_for(config.seats);
@@ -90,7 +84,6 @@ Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConf
 
   auto& ev = r.deal_events;
   ev.push_back(events::deal(mission_json(mission), config.mult));
-  // A bonus card on the floor belongs to the dealer; the pile refills its place.
   for (std::size_t i = 0; i < r.floor.size();) {
     const int id = r.floor[i];
     if (!deck->card(id).bonus) {
@@ -106,27 +99,84 @@ Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConf
     r.floor[i] = r.pile.front();
     r.pile.erase(r.pile.begin());
   }
-  for (int k = 0; k < config.seats; ++k) {
-    const int seat = (config.dealer + k) % config.seats;
-    if (chongtong_month(*deck, r.hands[static_cast<std::size_t>(seat)]) == 0) continue;
-    ev.push_back(events::special(seat, "chongtong"));
-    steps::finish(r, seat, "chongtong", ev);
-    break;
+  return r;
+}
+
+// The month of which all four cards lie on the floor, 0 when none: such a floor can never be
+// taken, so the deal does not count.
+int dead_month(const Round& r) {
+  int count[13] = {};
+  for (int id : r.floor) {
+    const int m = r.deck->month(id);
+    if (m > 0 && ++count[m] == 4) return m;
   }
+  return 0;
+}
+
+// A hand with four cards of one month wins at once.
+void check_chongtong(Round& r) {
+  for (int k = 0; k < r.seats; ++k) {
+    const int seat = (r.config.dealer + k) % r.seats;
+    if (chongtong_month(*r.deck, r.hands[static_cast<std::size_t>(seat)]) == 0) continue;
+    r.deal_events.push_back(events::special(seat, "chongtong"));
+    steps::finish(r, seat, "chongtong", r.deal_events);
+    return;
+  }
+}
+
+std::vector<int> shuffled(const Deck& deck, Rng& rng) {
+  std::vector<int> order(deck.cards.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  for (int i = static_cast<int>(order.size()) - 1; i > 0; --i)
+    std::swap(order[static_cast<std::size_t>(i)],
+              order[static_cast<std::size_t>(rng.below(i + 1))]);
+  return order;
+}
+
+// Dead floors are rare (well under 1 % of deals); this many in a row means a broken deck.
+constexpr int MAX_REDEALS = 64;
+
+}  // namespace
+
+Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConfig& config,
+                               const std::vector<int>& order, const Mission& mission) {
+  using R = Outcome<Round>;
+  if (!deck) return R::fail("no deck");
+  if (auto why = check_config(config); !why.empty()) return R::fail(why);
+  std::vector<char> seen(deck->cards.size(), 0);
+  if (order.size() != deck->cards.size() || !distinct_ids(*deck, order, seen))
+    return R::fail("the deal order must hold every card exactly once");
+  Round r = lay_out(std::move(deck), config, order, mission);
+  if (dead_month(r) > 0) return R::fail("the deal lays four cards of one month on the floor");
+  check_chongtong(r);
   return R::ok(std::move(r));
 }
 
 Outcome<Round> deal_round(std::shared_ptr<const Deck> deck, const RoundConfig& config,
                           std::uint64_t seed) {
-  if (!deck) return Outcome<Round>::fail("no deck");
+  using R = Outcome<Round>;
+  if (!deck) return R::fail("no deck");
+  if (auto why = check_config(config); !why.empty()) return R::fail(why);
+  // Everything the deal draws, redeals included, comes from this one generator, so the seed
+  // alone fixes the round that is played.
   Rng rng(seed);
-  std::vector<int> order(deck->cards.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  for (int i = static_cast<int>(order.size()) - 1; i > 0; --i)
-    std::swap(order[static_cast<std::size_t>(i)],
-              order[static_cast<std::size_t>(rng.below(i + 1))]);
+  std::vector<int> order = shuffled(*deck, rng);
   const Mission mission = random_mission(*deck, rng);
-  return deal_from_order(std::move(deck), config, order, mission);
+  boost::json::array redeals;
+  for (int n = 0; n <= MAX_REDEALS; ++n) {
+    Round r = lay_out(deck, config, order, mission);
+    const int month = dead_month(r);
+    if (month == 0) {
+      // The dead deals come first, so a client that does not know "redeal" still sees one deal.
+      redeals.insert(redeals.end(), r.deal_events.begin(), r.deal_events.end());
+      r.deal_events = std::move(redeals);
+      check_chongtong(r);
+      return R::ok(std::move(r));
+    }
+    redeals.push_back(events::redeal(month));
+    order = shuffled(*deck, rng);
+  }
+  return R::fail("no deal without four cards of one month on the floor");
 }
 
 Outcome<Round> round_from_position(std::shared_ptr<const Deck> deck, const RoundConfig& config,

@@ -14,6 +14,9 @@ boost::json::array ints(const std::vector<int>& v) {
 boost::json::object deal(const boost::json::object& mission, int mult) {
   return {{"e", "deal"}, {"mission", mission}, {"mult", mult}};
 }
+boost::json::object redeal(int month) {
+  return {{"e", "redeal"}, {"month", month}};
+}
 boost::json::object play(int seat, int card) {
   return {{"e", "play"}, {"seat", seat}, {"card", card}};
 }

@@ -7,6 +7,8 @@
 namespace drovik::rules::events {
 
 boost::json::object deal(const boost::json::object& mission, int mult);
+// The deal laid all four cards of `month` on the floor and is dealt again; a "deal" follows.
+boost::json::object redeal(int month);
 boost::json::object play(int seat, int card);
 boost::json::object flip(int card);
 boost::json::object capture(int seat, const std::vector<int>& cards);

@@ -25,6 +25,7 @@ boost::json::object result_json(const RoundResult& r) {
   boost::json::array coins;
   for (long long c : r.coins) coins.push_back(c);
   o["coins"] = std::move(coins);
+  if (r.sake_seat >= 0) o["sake"] = {{"seat", r.sake_seat}, {"asPi", r.sake_as_pi}};
   return o;
 }
 

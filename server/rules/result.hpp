@@ -30,6 +30,8 @@ struct RoundResult {
   bool mission_done = false;
   std::vector<PayLine> lines;    // one per loser
   std::vector<long long> coins;  // per seat, zero-sum, losers capped by their balances
+  int sake_seat = -1;            // the seat whose sake cup was read at settlement, -1 none
+  bool sake_as_pi = false;       // ... and whether it was read as double junk
 };
 
 boost::json::object result_json(const RoundResult& r);

@@ -77,11 +77,14 @@ struct Round {
   } pending;
 };
 
-// Deals a round from a seed (shuffle and mission alike).
+// Deals a round from a seed (shuffle and mission alike). A deal that lays all four cards of a
+// month on the floor is dealt again from the generator's next shuffle, with the same mission;
+// each dead deal leaves a "redeal" event before the "deal" of the round played.
 Outcome<Round> deal_round(std::shared_ptr<const Deck> deck, const RoundConfig& config,
                           std::uint64_t seed);
 // Deals from a chosen card order: floor first, then each hand from the dealer on, the rest
-// is the pile (top first). Bonus cards and chongtong are handled as in a shuffled deal.
+// is the pile (top first). Bonus cards and chongtong are handled as in a shuffled deal; an
+// order that lays four cards of one month on the floor is refused.
 Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConfig& config,
                                const std::vector<int>& order, const Mission& mission);
 // Builds a round in the middle of play; no bonus or chongtong handling.

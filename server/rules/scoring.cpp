@@ -79,6 +79,14 @@ int ScoreCard::part(const std::string& key) const {
   return 0;
 }
 
+std::vector<ScoreCard> score_readings(const Deck& deck, const std::vector<int>& captured) {
+  std::vector<ScoreCard> out{score_with(deck, captured, false)};
+  const bool has_sake =
+      std::any_of(captured.begin(), captured.end(), [&](int id) { return deck.card(id).sake; });
+  if (has_sake) out.push_back(score_with(deck, captured, true));
+  return out;
+}
+
 ScoreCard score_captures(const Deck& deck, const std::vector<int>& captured) {
   const bool has_sake =
       std::any_of(captured.begin(), captured.end(), [&](int id) { return deck.card(id).sake; });

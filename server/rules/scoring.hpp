@@ -24,6 +24,9 @@ struct ScoreCard {
 
 // Scores captures; the sake cup goes wherever it scores more (an animal on a tie).
 ScoreCard score_captures(const Deck& deck, const std::vector<int>& captured);
+// Every way the captures may be read: the sake cup as an animal first, then as double junk
+// when the seat holds it.
+std::vector<ScoreCard> score_readings(const Deck& deck, const std::vector<int>& captured);
 boost::json::object score_json(const ScoreCard& s);
 
 }  // namespace drovik::rules

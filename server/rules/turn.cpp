@@ -88,29 +88,53 @@ bool ppeok(Round& r, int seat, int month, Ev& ev) {
   return true;
 }
 
+// Two floor cards that score and count alike, so choosing between them changes nothing: the
+// same kind and junk value, and neither named by the round's mission.
+bool interchangeable(const Round& r, int a, int b) {
+  const Card& x = r.deck->card(a);
+  const Card& y = r.deck->card(b);
+  const auto& named = r.mission.cards;
+  const auto is_named = [&](int id) {
+    return std::find(named.begin(), named.end(), id) != named.end();
+  };
+  return x.kind == y.kind && x.pi == y.pi && x.sake == y.sake && !is_named(a) && !is_named(b);
+}
+
+// The fourth card of a month takes the whole stack at once. A ppeok's stack costs each opponent
+// junk (two for the seat's own ppeok); any other stack of three is a ttadak. The bomb's own
+// cards are not: the bomb already steals.
+void take_stack(Round& r, int seat, int card, int month, Ev& ev) {
+  int& owner = r.ppeok_owner[static_cast<std::size_t>(month)];
+  if (owner >= 0) {
+    const bool own = owner == seat;
+    ev.push_back(events::special(seat, own ? "jappeok" : "ppeok_eat"));
+    r.pending.steals += own ? 2 : 1;
+    owner = -1;
+    return;
+  }
+  if (r.pending.bomb && card == r.pending.played) return;
+  ev.push_back(events::special(seat, "ttadak"));
+  ++r.pending.steals;
+}
+
 // Matches one card that lies on the floor with the others of its month. False when the seat
 // must pick first.
 bool match(Round& r, int seat, int card, Ev& ev) {
   const int m = r.deck->month(card);
-  const auto others = of_month(r, r.floor, m, card);
+  auto others = of_month(r, r.floor, m, card);
   if (others.empty()) return true;
   if (others.size() == 2) {
-    r.phase = Phase::Pick;
-    r.pick = others;
-    return false;
+    if (!interchangeable(r, others[0], others[1])) {
+      r.phase = Phase::Pick;
+      r.pick = others;
+      return false;
+    }
+    others.pop_back();  // the one laid first goes, without a question
   }
   std::vector<int> cards{card};
   cards.insert(cards.end(), others.begin(), others.end());
   take(r, seat, cards, ev);
-  if (others.size() == 3) {
-    // The fourth card of a month takes the whole stack; a ppeok's stack also costs junk.
-    int& owner = r.ppeok_owner[static_cast<std::size_t>(m)];
-    if (owner >= 0) {
-      ev.push_back(events::special(seat, owner == seat ? "jappeok" : "ppeok_eat"));
-      ++r.pending.steals;
-      owner = -1;
-    }
-  }
+  if (others.size() == 3) take_stack(r, seat, card, m, ev);
   return true;
 }
 
@@ -222,6 +246,7 @@ void play_bomb(Round& r, int seat, int month, Ev& ev) {
   ev.push_back(events::bomb(seat, cards));
   r.pending = {};
   r.pending.played = cards.front();
+  r.pending.bomb = true;
   r.pending.steals = 1;
   r.pending.flipped = flip_pile(r, seat, ev);
   resolve(r, seat, ev);

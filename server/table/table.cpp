@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <boost/json.hpp>
+#include <cctype>
 #include <climits>
 
 #include "server/lobby/fields.hpp"
@@ -304,15 +305,45 @@ void Table::on_message(TableClient* client, const json::object& message, int64_t
   send_error(client, "The table does not know that message.");
 }
 
+bool Table::name_in_use(const std::string& name, const Seat* except) const {
+  auto same = [&](const std::string& other) {
+    return other.size() == name.size() &&
+           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) ==
+                    std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  for (const auto& seat : _seats)
+    if (seat && seat.get() != except && same(seat->player.name)) return true;
+  for (const auto& w : _watchers)
+    if (same(w.player.name)) return true;
+  return false;
+}
+
+std::string Table::free_bot_name(const Seat* seat) {
+  std::vector<const char*> free;
+  for (const char* name : BOT_NAMES)
+    if (!name_in_use(name, seat)) free.push_back(name);
+  // More seats and watchers than names cannot happen with a dozen names, but stay safe.
+  if (free.empty()) return BOT_NAMES[static_cast<size_t>(_rng.below(BOT_NAMES.size()))];
+  return free[static_cast<size_t>(_rng.below(static_cast<int>(free.size())))];
+}
+
 void Table::fill_with_bots() {
   for (auto& seat : _seats) {
     if (seat) continue;
     seat = std::make_unique<Seat>(_rng.next());
-    seat->player.name = BOT_NAMES[static_cast<size_t>(_rng.below(BOT_NAMES.size()))];
+    seat->player.name = free_bot_name(seat.get());
     seat->player.avatar = _rng.below(12);
     int64_t floor = std::max<int64_t>(_room.min, 10000);
     seat->player.coins = floor * (2 + _rng.below(9));
     seat->online = true;
+  }
+  // A human who sat down since may share a bot's name; the bot takes another, so that every
+  // banner and result line names one seat.
+  for (auto& seat : _seats) {
+    if (!seat->human && name_in_use(seat->player.name, seat.get()))
+      seat->player.name = free_bot_name(seat.get());
   }
 }
 

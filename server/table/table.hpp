@@ -84,6 +84,9 @@ class Table {
   void deal_after_waiting(int64_t now);
   void begin_next_round(int64_t now);
   void fill_with_bots();
+  // Whether another seat or a watcher goes by this name (letter case aside).
+  bool name_in_use(const std::string& name, const Seat* except) const;
+  std::string free_bot_name(const Seat* seat);
   void schedule_turn(int64_t now);
   // Applies a move of the seat at turn; returns why it was refused, or "".
   std::string act(int seat, const rules::Action& action, int64_t now);

@@ -91,6 +91,55 @@ TEST(Deal, ChongtongEndsTheRoundAtOnceForThatHand) {
   EXPECT_TRUE(legal(*r, 0).empty());
 }
 
+// The month with four cards on the floor, 0 when none.
+int month_of_four(const Round& r) {
+  int count[13] = {};
+  for (int id : r.floor)
+    if (++count[test_deck()->month(id)] == 4) return test_deck()->month(id);
+  return 0;
+}
+
+TEST(Deal, FourOfAMonthOnTheFloorIsDealtAgainFromTheSameSeed) {
+  // Seeds whose first shuffles lay a whole month on the floor (found once, kept fixed).
+  const struct {
+    int seats;
+    std::uint64_t seed;
+    std::vector<std::string> events;
+    std::vector<int> dead_months;
+  } cases[] = {
+      {3, 2787, {"redeal", "deal"}, {2}},
+      {2, 450, {"redeal", "deal"}, {4}},
+      {2, 107892, {"redeal", "redeal", "deal"}, {}},
+  };
+  for (const auto& c : cases) {
+    const auto r = deal_round(test_deck(), config_for(c.seats), c.seed);
+    ASSERT_TRUE(r) << r.error;
+    const auto ev = kinds(r->deal_events);
+    ASSERT_GE(ev.size(), c.events.size());
+    EXPECT_EQ(std::vector<std::string>(ev.begin(), ev.begin() + static_cast<long>(c.events.size())),
+              c.events)
+        << "seed " << c.seed;
+    for (std::size_t i = 0; i < c.dead_months.size(); ++i)
+      EXPECT_EQ(r->deal_events[i].at("month"), c.dead_months[i]);
+    // The round played is a live one of the usual sizes, and the seed alone fixes it.
+    EXPECT_EQ(month_of_four(*r), 0);
+    EXPECT_EQ(total_cards(*r), 51u);
+    EXPECT_EQ(r->floor.size(), c.seats == 2 ? 8u : 6u);
+    const auto again = deal_round(test_deck(), config_for(c.seats), c.seed);
+    EXPECT_EQ(again->hands, r->hands);
+    EXPECT_EQ(again->floor, r->floor);
+    EXPECT_EQ(again->deal_events, r->deal_events);
+  }
+}
+
+TEST(Deal, AChosenOrderWithFourOfAMonthOnTheFloorIsRefused) {
+  const auto order = order_starting({PINE_CRANE, PINE_RIBBON, PINE_JUNK_A, PINE_JUNK_B, PLUM_BIRD,
+                                     CHERRY_BRIGHT});
+  const auto r = deal_from_order(test_deck(), config_for(3), order, {});
+  EXPECT_FALSE(r);
+  EXPECT_NE(r.error.find("four cards of one month"), std::string::npos) << r.error;
+}
+
 TEST(Deal, BadConfigurationsAndOrdersAreRefusedWithAReason) {
   RoundConfig four = config_for(3);
   four.seats = 4;

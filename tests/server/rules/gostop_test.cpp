@@ -93,10 +93,19 @@ TEST(GoStop, GoAddsAPointEachAndDoublesFromTheThirdOn) {
     must_apply(r, 0, stop());
     EXPECT_EQ(r.result->score, c.score) << c.go << " GO";
     const auto& b = r.result->breakdown;
-    if (c.go > 0)
+    if (c.go >= 3) {
+      // The doubling has a line of its own, so the lines add up to the total.
+      ASSERT_GE(b.size(), 2u);
+      EXPECT_EQ(b[b.size() - 2], (std::pair<std::string, int>{"GO", c.go}));
+      EXPECT_EQ(b.back().first, "GO x" + std::to_string(1 << (c.go - 2)));
+    } else if (c.go > 0) {
       EXPECT_EQ(b.back(), (std::pair<std::string, int>{"GO", c.go}));
-    else
+    } else {
       EXPECT_EQ(b.back().first, "gwang");
+    }
+    int sum = 0;
+    for (const auto& [key, points] : b) sum += points;
+    EXPECT_EQ(sum, c.score) << c.go << " GO";
     EXPECT_EQ(r.result->coins[0], 2LL * c.score * 10);
   }
 }
@@ -105,6 +114,17 @@ const std::vector<int> TEN_JUNK = {PINE_JUNK_A,   PINE_JUNK_B,   PLUM_JUNK_A,   
                                    CHERRY_JUNK_A, CHERRY_JUNK_B, WISTERIA_JUNK_A, WISTERIA_JUNK_B,
                                    IRIS_JUNK_A,   IRIS_JUNK_B};
 const std::vector<int> BRIGHTS = {PINE_CRANE, CHERRY_BRIGHT, MOON};
+
+// Three brights and ten junk: 4 points, pi-bak for a loser with five junk or fewer.
+const std::vector<int> LOSING_JUNK_WIN = {PINE_CRANE,  CHERRY_BRIGHT, MOON,        PINE_JUNK_A,
+                                          PINE_JUNK_B, PLUM_JUNK_A,   PLUM_JUNK_B, CHERRY_JUNK_A,
+                                          CHERRY_JUNK_B, WISTERIA_JUNK_A, WISTERIA_JUNK_B,
+                                          IRIS_JUNK_A, IRIS_JUNK_B};
+// Six animals, the sake cup and nine junk: 3 points with seven animals, or 4 with eleven junk.
+const std::vector<int> WINNER_WITH_SAKE = {
+    PLUM_BIRD,   WISTERIA_BIRD, IRIS_ANIMAL,   PEONY_ANIMAL,  CLOVER_ANIMAL,   DEER,
+    SAKE,        PINE_JUNK_A,   PINE_JUNK_B,   PLUM_JUNK_A,   PLUM_JUNK_B,     CHERRY_JUNK_A,
+    CHERRY_JUNK_B, WISTERIA_JUNK_A, WISTERIA_JUNK_B, IRIS_JUNK_A};
 
 struct PayCase {
   const char* name;
@@ -225,6 +245,49 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {60, -60, 0},
                 {"1: gobak x2", "2:"}},
+        // In Matgo there is nobody else to pay for: the GO caller pays double.
+        PayCase{"matgo_gobak_doubles",
+                2,
+                {BRIGHTS, {PHOENIX}},
+                [](Round& r, RoundConfig&) {
+                  if (r.go.empty()) return;
+                  r.go[1] = 1;
+                  r.last_go = 1;
+                },
+                {60, -60},
+                {"1: gobak x2"}},
+        // A losing holder reads the sake cup as double junk when that spares the pi-bak: four
+        // junk and the cup make six.
+        PayCase{"losing_sake_holder_reads_it_as_junk",
+                3,
+                {LOSING_JUNK_WIN,
+                 {PHOENIX, SAKE, PEONY_JUNK_A, PEONY_JUNK_B, CLOVER_JUNK_A, CLOVER_JUNK_B},
+                 {RAIN_MAN}},
+                no_op,
+                {120, -40, -80},
+                {"1:", "2: pibak x2"}},
+        // ... and as an animal when the junk reading would not spare it anyway.
+        PayCase{"losing_sake_holder_keeps_it_an_animal",
+                3,
+                {{PLUM_BIRD, WISTERIA_BIRD, IRIS_ANIMAL, PEONY_ANIMAL, CLOVER_ANIMAL, DEER,
+                  SWALLOW},
+                 {PHOENIX, SAKE, PEONY_JUNK_A},
+                 {RAIN_MAN}},
+                no_op,
+                {120, -60, -60},
+                {"1: meongbak x2", "2: meongbak x2"}},
+        // A winning holder reads it the way that wins most: as the seventh animal (3 points,
+        // meong-bak) rather than as junk (4 points, nobody on pi-bak).
+        PayCase{"winning_sake_holder_reads_it_for_the_most_coins",
+                3,
+                {WINNER_WITH_SAKE,
+                 {PHOENIX, IRIS_JUNK_B, PEONY_JUNK_A, PEONY_JUNK_B, CLOVER_JUNK_A, CLOVER_JUNK_B,
+                  PAMPAS_JUNK_A},
+                 {RAIN_MAN, PAMPAS_JUNK_B, CHRYS_JUNK_A, CHRYS_JUNK_B, MAPLE_JUNK_A, MAPLE_JUNK_B,
+                  PAUL_JUNK_A}},
+                no_op,
+                {120, -60, -60},
+                {"1: meongbak x2", "2: meongbak x2"}},
         // Nobody pays more than it has; the winner gets what was paid.
         PayCase{"loser_short_of_coins",
                 3,
@@ -241,6 +304,44 @@ INSTANTIATE_TEST_SUITE_P(
                 {0, 0, 0},
                 {"1: gwangbak x2", "2:"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GoStop, TheResultSaysHowTheSakeCupWasRead) {
+  const struct {
+    std::vector<std::vector<int>> captured;
+    boost::json::value sake;  // null: no "sake" in the result
+    int score;
+  } cases[] = {
+      {{LOSING_JUNK_WIN,
+        {PHOENIX, SAKE, PEONY_JUNK_A, PEONY_JUNK_B, CLOVER_JUNK_A, CLOVER_JUNK_B},
+        {RAIN_MAN}},
+       {{"seat", 1}, {"asPi", true}},
+       4},
+      // Both readings cost the same: the cup stays an animal.
+      {{LOSING_JUNK_WIN, {PHOENIX, SAKE, PEONY_JUNK_A}, {RAIN_MAN}},
+       {{"seat", 1}, {"asPi", false}},
+       4},
+      {{WINNER_WITH_SAKE,
+        {PHOENIX, IRIS_JUNK_B, PEONY_JUNK_A, PEONY_JUNK_B, CLOVER_JUNK_A, CLOVER_JUNK_B,
+         PAMPAS_JUNK_A},
+        {RAIN_MAN, PAMPAS_JUNK_B, CHRYS_JUNK_A, CHRYS_JUNK_B, MAPLE_JUNK_A, MAPLE_JUNK_B,
+         PAUL_JUNK_A}},
+       {{"seat", 0}, {"asPi", false}},
+       3},
+      // Against losers without junk the cup as junk wins more: 4 points, both on pi-bak.
+      {{WINNER_WITH_SAKE, {PHOENIX}, {RAIN_MAN}}, {{"seat", 0}, {"asPi", true}}, 4},
+      {{LOSING_JUNK_WIN, {PHOENIX}, {RAIN_MAN}}, nullptr, 4},
+  };
+  for (const auto& c : cases) {
+    Round r = deciding(3, c.captured);
+    must_apply(r, 0, stop());
+    const auto j = result_json(*r.result);
+    if (c.sake.is_null())
+      EXPECT_FALSE(j.contains("sake"));
+    else
+      EXPECT_EQ(j.at("sake"), c.sake);
+    EXPECT_EQ(j.at("score"), c.score);
+  }
+}
 
 TEST(GoStop, AnEmptyPileWithNobodyStoppedIsANagariThatDoublesTheNext) {
   for (int mult : {1, 2}) {

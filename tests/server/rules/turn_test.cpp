@@ -37,30 +37,82 @@ TEST(Turn, APlayedCardTakesItsMonthAndTheFlipStaysWithoutMatch) {
 }
 
 TEST(Turn, TwoMatchesAskForAPickForThePlayedAndTheFlippedCard) {
-  // The played crane meets two pine junk; the flipped cherry junk meets two cherry cards.
+  // The played crane meets a pine junk and a ribbon; the flipped cherry junk meets two cherry
+  // cards.
   Round r = position_round(pos({{PINE_CRANE, IRIS_JUNK_A}, {IRIS_JUNK_B}, {PEONY_JUNK_A}},
-                               {PINE_JUNK_A, PINE_JUNK_B, CHERRY_BRIGHT, CHERRY_RIBBON},
+                               {PINE_JUNK_A, PINE_RIBBON, CHERRY_BRIGHT, CHERRY_RIBBON},
                                {CHERRY_JUNK_A, MAPLE_JUNK_A}));
   auto ev = must_apply(r, 0, play(PINE_CRANE));
   EXPECT_EQ(kinds(ev), (Kinds{"play", "flip"}));
   EXPECT_EQ(r.phase, Phase::Pick);
-  EXPECT_EQ(view(r, 0).at("pick"), (boost::json::array{PINE_JUNK_A, PINE_JUNK_B}));
+  EXPECT_EQ(view(r, 0).at("pick"), (boost::json::array{PINE_JUNK_A, PINE_RIBBON}));
   EXPECT_EQ(legal_json(r, 0), (boost::json::array{{{"t", "pick"}, {"card", PINE_JUNK_A}},
-                                                  {{"t", "pick"}, {"card", PINE_JUNK_B}}}));
+                                                  {{"t", "pick"}, {"card", PINE_RIBBON}}}));
   EXPECT_FALSE(apply(r, 0, pick(CHERRY_BRIGHT)).ok());
 
-  ev = must_apply(r, 0, pick(PINE_JUNK_B));
+  ev = must_apply(r, 0, pick(PINE_RIBBON));
   EXPECT_EQ(kinds(ev), (Kinds{"capture"}));
   EXPECT_EQ(r.phase, Phase::Pick);
   EXPECT_EQ(r.pick, (std::vector<int>{CHERRY_BRIGHT, CHERRY_RIBBON}));
   ev = must_apply(r, 0, pick(CHERRY_BRIGHT));
   EXPECT_EQ(kinds(ev), (Kinds{"capture"}));
-  EXPECT_EQ(sorted(caps(r, 0)), sorted({PINE_CRANE, PINE_JUNK_B, CHERRY_JUNK_A, CHERRY_BRIGHT}));
+  EXPECT_EQ(sorted(caps(r, 0)), sorted({PINE_CRANE, PINE_RIBBON, CHERRY_JUNK_A, CHERRY_BRIGHT}));
   EXPECT_EQ(sorted(r.floor), sorted({PINE_JUNK_A, CHERRY_RIBBON}));
   EXPECT_EQ(r.phase, Phase::Play);
   EXPECT_FALSE(view(r, 0).contains("pick"));
   EXPECT_EQ(r.turn, 1);
 }
+
+struct SameCardsCase {
+  const char* name;
+  int played;
+  std::vector<int> floor;  // two cards of the played month, then another
+  Mission mission;
+  bool asks;
+};
+
+class PickBetweenTwo : public ::testing::TestWithParam<SameCardsCase> {};
+
+TEST_P(PickBetweenTwo, AsksOnlyWhenTheChoiceMatters) {
+  const auto& c = GetParam();
+  Position p = pos({{c.played, IRIS_JUNK_A}, {IRIS_JUNK_B}, {PEONY_JUNK_A}}, c.floor,
+                   {CHERRY_JUNK_A, CHERRY_JUNK_B});
+  p.mission = c.mission;
+  Round r = position_round(p);
+  const auto ev = must_apply(r, 0, play(c.played));
+  if (c.asks) {
+    EXPECT_EQ(r.phase, Phase::Pick);
+    EXPECT_EQ(r.pick, (std::vector<int>{c.floor[0], c.floor[1]}));
+    return;
+  }
+  // The first of the two laid goes without a question; the other stays.
+  EXPECT_EQ(kinds(ev), (Kinds{"play", "flip", "capture"}));
+  EXPECT_EQ(ev[2].at("cards"), (boost::json::array{c.played, c.floor[0]}));
+  EXPECT_EQ(sorted(r.floor), sorted({c.floor[1], c.floor[2], CHERRY_JUNK_A}));
+  EXPECT_EQ(r.phase, Phase::Play);
+  EXPECT_EQ(r.turn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickBetweenTwo,
+    ::testing::Values(
+        SameCardsCase{
+            "two_plain_junk", PINE_CRANE, {PINE_JUNK_A, PINE_JUNK_B, MAPLE_JUNK_A}, {}, false},
+        SameCardsCase{
+            "two_plain_junk_of_paulownia", PAUL_DOUBLE, {PAUL_JUNK_B, PAUL_JUNK_A, MAPLE_JUNK_A},
+            {}, false},
+        SameCardsCase{
+            "plain_and_double_junk", PAUL_JUNK_A, {PAUL_JUNK_B, PAUL_DOUBLE, MAPLE_JUNK_A}, {},
+            true},
+        SameCardsCase{"bright_and_animal", PAMPAS_JUNK_A, {MOON, GEESE, MAPLE_JUNK_A}, {}, true},
+        SameCardsCase{"junk_and_animal", PAMPAS_JUNK_A, {PAMPAS_JUNK_B, GEESE, MAPLE_JUNK_A}, {},
+                      true},
+        SameCardsCase{"a_junk_the_mission_names",
+                      PAUL_DOUBLE,
+                      {PAUL_JUNK_A, PAUL_JUNK_B, MAPLE_JUNK_A},
+                      Mission{2, {PAUL_JUNK_B, DEER}, ""},
+                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SpecialCase {
   const char* name;
@@ -122,13 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
             {"play", "flip", "capture", "capture", "special:sseul", "steal", "steal"},
             {PINE_CRANE, PINE_JUNK_A, CHERRY_JUNK_A, CHERRY_JUNK_B, PLUM_JUNK_A, PLUM_JUNK_B},
             {}},
-        // Three of a month dealt to the floor: the fourth takes them, but nobody made a ppeok.
-        SpecialCase{"dealt_stack",
+        // Three of a month dealt to the floor: the fourth takes all four at once, a ttadak,
+        // though nobody made a ppeok.
+        SpecialCase{"dealt_stack_taken_by_the_played_card",
                     {PINE_JUNK_A, PINE_JUNK_B, PINE_RIBBON, MAPLE_JUNK_A},
                     PINE_CRANE,
                     CHERRY_JUNK_A,
-                    {"play", "flip", "capture"},
-                    {PINE_CRANE, PINE_JUNK_A, PINE_JUNK_B, PINE_RIBBON},
+                    {"play", "flip", "capture", "special:ttadak", "steal", "steal"},
+                    {PINE_CRANE, PINE_JUNK_A, PINE_JUNK_B, PINE_RIBBON, PLUM_JUNK_A, PLUM_JUNK_B},
+                    {MAPLE_JUNK_A, CHERRY_JUNK_A}},
+        SpecialCase{"dealt_stack_taken_by_the_turned_card",
+                    {PINE_JUNK_A, PINE_JUNK_B, PINE_RIBBON, MAPLE_JUNK_A},
+                    CHERRY_JUNK_A,
+                    PINE_CRANE,
+                    {"play", "flip", "capture", "special:ttadak", "steal", "steal"},
+                    {PINE_CRANE, PINE_JUNK_A, PINE_JUNK_B, PINE_RIBBON, PLUM_JUNK_A, PLUM_JUNK_B},
                     {MAPLE_JUNK_A, CHERRY_JUNK_A}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,15 +206,19 @@ TEST(Turn, TakingSomeoneElsesPpeokEatsItAndStealsFromEachOpponent) {
   EXPECT_TRUE(caps(r, 2).empty());
 }
 
-TEST(Turn, TakingOnesOwnPpeokIsJappeok) {
+TEST(Turn, TakingOnesOwnPpeokIsJappeokAndStealsTwoFromEachOpponent) {
   Round r = position_round(
       pos({{PINE_CRANE, PINE_RIBBON}, {IRIS_JUNK_B, IRIS_JUNK_A}}, {PINE_JUNK_A, MAPLE_JUNK_A},
-          {PINE_JUNK_B, CHERRY_JUNK_A, CHERRY_JUNK_B, PEONY_JUNK_A}, {{}, {PLUM_JUNK_A}}),
+          {PINE_JUNK_B, CHERRY_JUNK_A, CHERRY_JUNK_B, PEONY_JUNK_A},
+          {{}, {PLUM_JUNK_A, PLUM_JUNK_B, PAUL_DOUBLE}}),
       2);
   must_apply(r, 0, play(PINE_CRANE));
   must_apply(r, 1, play(IRIS_JUNK_B));
   const auto ev = must_apply(r, 0, play(PINE_RIBBON));
-  EXPECT_EQ(kinds(ev), (Kinds{"play", "flip", "capture", "special:jappeok", "capture", "steal"}));
+  // Once for the stack, not again as a ttadak: two junk, the cheapest first.
+  EXPECT_EQ(kinds(ev),
+            (Kinds{"play", "flip", "capture", "special:jappeok", "capture", "steal", "steal"}));
+  EXPECT_EQ(caps(r, 1), (std::vector<int>{PAUL_DOUBLE}));
 }
 
 TEST(Turn, ThreePpeoksEndTheRoundAndTwoInARowAreNamed) {
