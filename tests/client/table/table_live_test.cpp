@@ -45,8 +45,12 @@ constexpr int BANNER_SETTLE_FRAMES = 20;
 // The avatar the server's test accounts are made with.
 constexpr int AVATAR = 1;
 
-// Tables fill at once and bots answer quickly; the player's turn and the pause after a result
-// keep their real lengths, as the screen animates at frame pace and may lag behind the server.
+// The screen animates at frame pace and may lag far behind the server's wall clock on a busy
+// machine; only the player's taps may move the round on. Their turn never runs out, and the result
+// stays up until READY (a next deal would free the result panel under the test).
+constexpr std::int64_t NEVER_WITHIN_THE_TEST_MS = 3600 * 1000;
+
+// Tables fill at once and bots answer quickly.
 server::ServerConfig live_config(std::uint64_t seed) {
   server::ServerConfig config = server::testing::fast_config();
   config.deal_seed = seed;
@@ -54,6 +58,8 @@ server::ServerConfig live_config(std::uint64_t seed) {
   config.timing.wait_ms = 300;
   config.timing.bot_min_ms = 60;
   config.timing.bot_max_ms = 120;
+  config.timing.turn_ms = NEVER_WITHIN_THE_TEST_MS;
+  config.timing.result_ms = NEVER_WITHIN_THE_TEST_MS;
   return config;
 }
 
