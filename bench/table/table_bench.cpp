@@ -8,11 +8,15 @@
 
 #include <boost/json.hpp>
 
+#include "client/game/floor_view.hpp"
+#include "client/game/hand_row.hpp"
+#include "client/game/opponent_panels.hpp"
 #include "client/game/table_screen.hpp"
 #include "client/services/net.hpp"
 #include "client/services/service_slot.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/support/screen_harness.hpp"
+#include "tests/client/support/tree.hpp"
 
 namespace {
 
@@ -101,21 +105,35 @@ struct Table {
   drovik::ScopedService<drovik::Net> net{
       std::make_unique<drovik::Net>(std::make_unique<SilentTransport>())};
   drovik::TableScreen* screen = harness.show(std::make_unique<drovik::TableScreen>());
+
+  // A fresh screen, as at the start of a visit.
+  void reopen() {
+    screen = harness.show(std::make_unique<drovik::TableScreen>());
+    harness.root().free_queued();
+  }
+  std::size_t floor_cards() {
+    return drovik::test::find_first<drovik::FloorView>(*screen)->laid().size();
+  }
+  std::size_t hand_cards() {
+    return drovik::test::find_first<drovik::HandRow>(*screen)->laid().size();
+  }
 };
 
 void BM_RedrawMidRound(benchmark::State& state) {
   Table t;
-  t.screen->st = mid_round_state();
-  t.screen->me = 0;
+  const object update{{"t", "update"}, {"st", mid_round_state()}, {"ev", array()}};
   for (auto _ : state) {
-    t.screen->_render();
+    // An update without events is applied and drawn at once.
+    t.screen->deliver(update);
     // The controls of the previous redraw go at the end of a frame; here, at once.
     t.harness.root().free_queued();
   }
   // What one redraw placed, to show it drew the whole table.
-  state.counters["floor"] = static_cast<double>(t.screen->_floor_nodes.size());
-  state.counters["hand"] = static_cast<double>(t.screen->_hand_nodes.size());
-  state.counters["panels"] = static_cast<double>(t.screen->_opp_panels.size());
+  state.counters["floor"] = static_cast<double>(t.floor_cards());
+  state.counters["hand"] = static_cast<double>(t.hand_cards());
+  auto* panels = drovik::test::find_first<drovik::OpponentPanels>(*t.screen);
+  state.counters["panels"] =
+      static_cast<double>((panels->panel(1) != nullptr) + (panels->panel(2) != nullptr));
 }
 BENCHMARK(BM_RedrawMidRound)->Unit(benchmark::kMicrosecond);
 
@@ -123,16 +141,18 @@ void BM_ParseAndApplyUpdate1MiB(benchmark::State& state) {
   Table t;
   const std::string text = big_update();
   for (auto _ : state) {
-    const auto message = drovik::json::parse_object(text);
     // As the first update of a visit: its events are not animated, only drawn over.
-    t.screen->_applied = false;
-    t.screen->_on_message(*message);
+    state.PauseTiming();
+    t.reopen();
+    state.ResumeTiming();
+    const auto message = drovik::json::parse_object(text);
+    t.screen->deliver(*message);
     t.harness.root().free_queued();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["events"] =
       static_cast<double>(drovik::json::get_list(*drovik::json::parse_object(text), "ev").size());
-  state.counters["floor"] = static_cast<double>(t.screen->_floor_nodes.size());
+  state.counters["floor"] = static_cast<double>(t.floor_cards());
 }
 BENCHMARK(BM_ParseAndApplyUpdate1MiB)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "client/game/table_screen.hpp"
 #include "client/main.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/net.hpp"
@@ -328,22 +327,6 @@ void ResultPanel::_build_buttons(Screen& screen) {
     if (owner->shown() && owner->main) owner->main->go_to("rooms");
   });
   _leave = _card->add_child(std::move(leave));
-}
-
-void TableScreen::_show_result(const object& result) {
-  for (const auto& child : _overlay->children()) {
-    child->hide();
-    child->queue_free();
-  }
-  ResultPanel::Source source;
-  source.result = result;
-  source.seats = json::get_list(st, "seats");
-  source.me = me;
-  source.countdown_ms = json::get_int(st, "countdown", 9000);
-  source.seat_name = [this](int seat) { return _seat_name(seat); };
-  ResultPanel::open(*this, *_overlay, std::move(source));
-  // The new coins and level reach the store for the other screens; the table's box is its own.
-  anim::spawn(life(), network().refresh());
 }
 
 }  // namespace drovik

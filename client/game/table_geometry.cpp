@@ -1,8 +1,5 @@
 #include "client/game/table_geometry.hpp"
 
-#include "client/game/table_screen.hpp"
-#include "client/services/cards.hpp"
-
 namespace drovik {
 
 namespace {
@@ -112,24 +109,6 @@ int MonthSlots::slot_for(int month) {
 
 void MonthSlots::keep_only(const std::set<int>& present) {
   std::erase_if(_slots, [&](const auto& entry) { return !present.count(entry.first); });
-}
-
-// ---- the screen's own seat geometry
-
-int TableScreen::_bottom_seat() const {
-  return geo.bottom_seat(me);
-}
-
-std::vector<int> TableScreen::_opp_seats() const {
-  return geo.opp_seats(me);
-}
-
-gui::Vec2 TableScreen::_seat_anchor(int seat) const {
-  return geo.seat_anchor(seat, me);
-}
-
-gui::Vec2 TableScreen::_capture_anchor(int seat, int card) const {
-  return geo.capture_anchor(seat, cards().kind(card), me);
 }
 
 }  // namespace drovik

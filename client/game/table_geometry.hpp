@@ -17,6 +17,8 @@ namespace drovik {
 struct TableGeometry {
   static constexpr double CARD_W = 30.0;
   static constexpr double CARD_H = 48.0;
+  // The player's hand cards are this much larger than the floor's.
+  static constexpr double HAND_SCALE = 1.5;
   static constexpr int SLOTS = 14;
   static constexpr int PILE = -1;  // the slot number of the pile
   static constexpr double CELL_H = 52.0;

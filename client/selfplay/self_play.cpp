@@ -96,8 +96,8 @@ anim::Task<bool> SelfPlay::_play_turn() {
     print_line("FAIL left the table");
     co_return false;
   }
-  if (table->st.empty() || table->_busy) co_return true;
-  const std::string phase = json::get_text(table->st, "phase");
+  if (table->snapshot().empty() || table->busy()) co_return true;
+  const std::string phase = table->snapshot().phase();
   if (phase != "result") _result_counted = false;
   if (phase == "waiting") {
     co_await _first("table_waiting");
@@ -105,10 +105,11 @@ anim::Task<bool> SelfPlay::_play_turn() {
   }
   if (phase == "result") {
     // A result still shown on a later turn of the loop is the same round: count it once.
-    if (!_result_counted) co_await _round_result(json::get_object(table->st, "result"));
+    if (!_result_counted)
+      co_await _round_result(json::get_object(table->snapshot().state(), "result"));
     co_return true;
   }
-  if (!table->_my_turn() || table->_sent) co_return true;
+  if (!table->my_turn() || table->move_pending()) co_return true;
   co_await _act(*table);
   co_return true;
 }
@@ -120,7 +121,7 @@ anim::Task<> SelfPlay::_round_result(boost::json::object result) {
   // The server may have dealt the next round meanwhile; such a picture shows no result, and a
   // watcher of the run must know.
   std::string phase = "no table";
-  if (const TableScreen* table = _table()) phase = json::get_text(table->st, "phase");
+  if (const TableScreen* table = _table()) phase = table->snapshot().phase();
   if (phase != "result") {
     print_problem(name + " is taken after the result was gone (" + phase + ")");
   }
@@ -136,9 +137,9 @@ anim::Task<> SelfPlay::_round_result(boost::json::object result) {
 }
 
 anim::Task<> SelfPlay::_act(TableScreen& table) {
-  const boost::json::object view = table._view();
-  const boost::json::array legal = table._legal();
-  const int seat = table.me;
+  const boost::json::object view = table.snapshot().view();
+  const boost::json::array legal = table.legal();
+  const int seat = table.snapshot().me();
   const std::int64_t pile = json::get_int(view, "pile");
   const std::string phase = json::get_text(view, "phase");
 
@@ -147,7 +148,7 @@ anim::Task<> SelfPlay::_act(TableScreen& table) {
   const auto move = choose_move(view, legal, seat, [](int card) { return cards().month(card); });
   TableScreen* still = _table();  // the capture waited two frames
   if (!move || !still) co_return;
-  still->_send(*move);
+  still->send_move(*move);
 
   if (!_seen.count("table_mid") && pile < MID_PILE) {
     co_await anim::wait(1.5);

@@ -18,6 +18,8 @@ namespace {
 
 using boost::json::array;
 using boost::json::object;
+using test::layer;
+using test::part;
 using test::play_action;
 using test::playing;
 using test::TableB;
@@ -31,8 +33,8 @@ class ActionsTest : public ::testing::Test {
     t.harness().run_for(0.1);
   }
   void tap_hand(int card) {
-    ASSERT_TRUE(t.screen()._hand_nodes.count(card)) << card;
-    t.tap(*t.screen()._hand_nodes.at(card));
+    ASSERT_TRUE((part<HandRow>(t.screen()).card(card) != nullptr)) << card;
+    t.tap(*part<HandRow>(t.screen()).card(card));
   }
   // Taps the button with that caption anywhere on the screen (dialogs included).
   void tap_button(const std::string& caption) {
@@ -45,8 +47,8 @@ class ActionsTest : public ::testing::Test {
   // so the first snapshot after a send shows the hand locked and the next one unlocks it.
   void answer_then_show(const object& st) {
     show(st);
-    for (const auto& [id, card] : t.screen()._hand_nodes) {
-      EXPECT_FALSE(card->interactive()) << id;
+    for (const CardView* card : part<HandRow>(t.screen()).laid()) {
+      EXPECT_FALSE(card->interactive()) << card->id;
     }
     show(st);
   }
@@ -61,7 +63,7 @@ TEST_F(ActionsTest, HandRefusesASecondTapUntilTheActionIsAnswered) {
   tap_hand(8);  // in flight: ignored
   ASSERT_EQ(t.acts().size(), 1u);
   EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 5}}));  // no "shake" field at all
-  EXPECT_TRUE(t.screen()._sent);
+  EXPECT_TRUE(t.screen().move_pending());
 
   // A refused action clears the flag at once.
   t.push(object{{"t", "error"}, {"msg", "Not now"}});
@@ -74,17 +76,17 @@ TEST_F(ActionsTest, HandRefusesASecondTapUntilTheActionIsAnswered) {
   tap_hand(5);
   EXPECT_EQ(t.acts().size(), 2u);
   t.harness().run_for(4.05);
-  EXPECT_FALSE(t.screen()._sent);
+  EXPECT_FALSE(t.screen().move_pending());
   tap_hand(5);
   EXPECT_EQ(t.acts().size(), 3u);
 
   // A card without a legal play sends nothing; neither does any tap once the turn has passed.
-  t.screen()._sent = false;
+  t.harness().run_for(4.05);
   tap_hand(12);
   object theirs = playing(view({4}, {5, 8, 12}), array{play_action(5)});
   theirs["view"].as_object()["turn"] = 1;
   show(theirs);
-  t.screen()._on_hand_tap(*t.screen()._hand_nodes.at(5));
+  t.tap(*part<HandRow>(t.screen()).card(5));
   EXPECT_EQ(t.acts().size(), 3u);
 }
 
@@ -157,7 +159,7 @@ TEST_F(ActionsTest, GoPromptHintsFollowTheGoCount) {
     show(playing(v));
     EXPECT_TRUE(has_label("YOU HAVE 5 POINTS")) << c.go;
     EXPECT_TRUE(has_label(c.hint + tail)) << c.go;
-    EXPECT_EQ(TableB::find_all(*t.screen()._overlay, "PromptLayer").size(), 1u);
+    EXPECT_EQ(TableB::find_all(part<PromptLayer>(t.screen()), "PromptSheet").size(), 1u);
   }
   const auto stems = t.harness().sounds().effect_stems();
   EXPECT_NE(std::find(stems.begin(), stems.end(), "powerup_3"), stems.end());
@@ -176,7 +178,7 @@ TEST_F(ActionsTest, GoPromptHintsFollowTheGoCount) {
   v["phase"] = "drovik";
   v["turn"] = 1;
   show(playing(v));
-  EXPECT_TRUE(TableB::find_all(*t.screen()._overlay, "PromptLayer").empty());
+  EXPECT_TRUE(TableB::find_all(part<PromptLayer>(t.screen()), "PromptSheet").empty());
 }
 
 TEST_F(ActionsTest, PickPromptLabelsTheKindsAndSendsTheCard) {
@@ -188,7 +190,7 @@ TEST_F(ActionsTest, PickPromptLabelsTheKindsAndSendsTheCard) {
   EXPECT_TRUE(has_label("Double junk"));
   EXPECT_TRUE(has_label("Animal"));
   std::vector<CardView*> choices;
-  for (gui::Control* c : TableB::find_all(*t.screen()._overlay, "CardView")) {
+  for (gui::Control* c : TableB::find_all(part<PromptLayer>(t.screen()), "CardView")) {
     choices.push_back(static_cast<CardView*>(c));
   }
   ASSERT_EQ(choices.size(), 2u);
@@ -212,21 +214,21 @@ TEST_F(ActionsTest, EmotesAreClampedAndEmptySeatsStayQuiet) {
   for (const Case& c : {Case{9, "Good game"}, Case{-3, "Hello!"}, Case{1, "Nice one!"}}) {
     t.push(object{{"t", "emote"}, {"seat", 1}, {"id", c.id}});
     t.harness().run_for(0.05);
-    EXPECT_FALSE(TableB::labels_with(*t.screen()._ui_layer, c.text).empty()) << c.id;
+    EXPECT_FALSE(TableB::labels_with(layer(t.screen(), "EffectsLayer"), c.text).empty()) << c.id;
   }
   t.harness().run_for(2.6);  // every bubble has faded and gone
-  EXPECT_TRUE(TableB::find_all(*t.screen()._ui_layer, "PanelContainer").empty());
+  EXPECT_TRUE(TableB::find_all(layer(t.screen(), "EffectsLayer"), "PanelContainer").empty());
 
   t.harness().sounds().clear();
   t.push(object{{"t", "emote"}, {"seat", 2}, {"id", 0}});
   t.harness().run_for(0.05);
-  EXPECT_TRUE(TableB::find_all(*t.screen()._ui_layer, "PanelContainer").empty());
+  EXPECT_TRUE(TableB::find_all(layer(t.screen(), "EffectsLayer"), "PanelContainer").empty());
   EXPECT_TRUE(t.harness().sounds().effect_stems().empty());
 }
 
 TEST_F(ActionsTest, EmoteMenuClosesOnlyBesideItsPanel) {
   show(playing(view({}, {5})));
-  t.tap(*t.screen()._chat_btn);
+  t.tap(part<ControlRow>(t.screen()).chat_button());
   gui::Control* hello = TableB::button_with(t.screen(), "Hello!");
   ASSERT_NE(hello, nullptr);
   EXPECT_EQ(hello->size(), gui::Vec2(196.0f, 30.0f));  // rows of 30 that do not overlap
@@ -237,7 +239,7 @@ TEST_F(ActionsTest, EmoteMenuClosesOnlyBesideItsPanel) {
   t.harness().tap(t.canvas({40.0f, 300.0f}));
   EXPECT_EQ(TableB::button_with(t.screen(), "Hello!"), nullptr);
 
-  t.tap(*t.screen()._chat_btn);
+  t.tap(part<ControlRow>(t.screen()).chat_button());
   tap_button("Thanks!");
   EXPECT_EQ(TableB::button_with(t.screen(), "Hello!"), nullptr);
   ASSERT_EQ(t.sent().size(), 1u);
@@ -274,19 +276,23 @@ TEST_F(ActionsTest, ButtonsKeepTheSizesTheyAreGiven) {
 
 TEST_F(ActionsTest, AutoSendsTheOppositeOfTheOwnSeat) {
   show(playing(view({}, {5})));
-  t.tap(*t.screen()._auto_btn);
+  t.tap(part<ControlRow>(t.screen()).auto_button());
   object st = playing(view({}, {5}));
   st["seats"].as_array()[0].as_object()["auto"] = true;
   show(st);
-  t.tap(*t.screen()._auto_btn);
+  t.tap(part<ControlRow>(t.screen()).auto_button());
   ASSERT_EQ(t.sent().size(), 2u);
   EXPECT_EQ(t.sent()[0], (object{{"t", "auto"}, {"on", true}}));
   EXPECT_EQ(t.sent()[1], (object{{"t", "auto"}, {"on", false}}));
-  EXPECT_FALSE(t.screen()._sent);
+  EXPECT_FALSE(t.screen().move_pending());
 }
 
 TEST_F(ActionsTest, CapturedPopupNeedsAViewAndAnyReleaseClosesIt) {
-  t.screen()._captured_popup(1);
+  object between = playing(view({}, {5}));
+  between.erase("view");
+  show(between);
+  t.tap(*part<OpponentPanels>(t.screen()).panel(1));
+  t.harness().run_for(0.05);
   EXPECT_FALSE(has_label("tap anywhere to close"));
 
   object v = view({}, {5});
@@ -295,7 +301,7 @@ TEST_F(ActionsTest, CapturedPopupNeedsAViewAndAnyReleaseClosesIt) {
   v["scores"].as_array()[1].as_object()["counts"] =
       object{{"gwang", 1}, {"yeol", 1}, {"tti", 0}, {"pi", 4}};
   show(playing(v));
-  t.screen()._captured_popup(1);
+  t.tap(*part<OpponentPanels>(t.screen()).panel(1));
   t.harness().run_for(0.05);
   EXPECT_TRUE(has_label("Bori \xC2\xB7 2 PTS"));
   EXPECT_TRUE(has_label("JNK 4"));
@@ -318,7 +324,7 @@ TEST_F(ActionsTest, ResultPanelReadiesOnceAndLeavesForTheRooms) {
   st["countdown"] = 5000;
   st["result"] = object{{"winner", 1}, {"score", 3}, {"coins", array{-30, 60, -30}}};
   show(st, array{object{{"e", "result"}}});
-  auto panels = TableB::find_all(*t.screen()._overlay, "ResultPanel");
+  auto panels = TableB::find_all(part<PromptLayer>(t.screen()), "ResultPanel");
   ASSERT_EQ(panels.size(), 1u);
   auto* panel = static_cast<ResultPanel*>(panels[0]);
   EXPECT_EQ(panel->title().text(), "BORI WINS");
@@ -335,7 +341,7 @@ TEST_F(ActionsTest, ResultPanelReadiesOnceAndLeavesForTheRooms) {
 
   // Still in the result phase: a redraw keeps it up.
   show(st);
-  EXPECT_EQ(TableB::find_all(*t.screen()._overlay, "ResultPanel").size(), 1u);
+  EXPECT_EQ(TableB::find_all(part<PromptLayer>(t.screen()), "ResultPanel").size(), 1u);
 
   register_screen("rooms", [] { return std::make_unique<RoomsProbe>(); });
   t.tap(panel->leave());
@@ -350,12 +356,12 @@ TEST_F(ActionsTest, ResultPanelGoesOnceTheSnapshotLeavesTheResultPhase) {
   st["result"] = object{{"winner", 0}, {"nagari", true}};
   show(playing(view({}, {5})));
   show(st, array{object{{"e", "result"}}});
-  ASSERT_EQ(TableB::find_all(*t.screen()._overlay, "ResultPanel").size(), 1u);
+  ASSERT_EQ(TableB::find_all(part<PromptLayer>(t.screen()), "ResultPanel").size(), 1u);
   show(playing(view({4, 8}, {5, 12})), array{object{{"e", "deal"}}});
   t.harness().run_for(1.0);
-  EXPECT_TRUE(TableB::find_all(*t.screen()._overlay, "ResultPanel").empty());
+  EXPECT_TRUE(TableB::find_all(part<PromptLayer>(t.screen()), "ResultPanel").empty());
   // The new hand takes taps again.
-  EXPECT_TRUE(t.screen()._hand_nodes.count(5));
+  EXPECT_TRUE((part<HandRow>(t.screen()).card(5) != nullptr));
 }
 
 }  // namespace

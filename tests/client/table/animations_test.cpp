@@ -18,6 +18,8 @@ namespace {
 
 using boost::json::array;
 using boost::json::object;
+using test::layer;
+using test::part;
 using test::play_action;
 using test::playing;
 using test::TableB;
@@ -32,31 +34,28 @@ class AnimationsTest : public ::testing::Test {
     t.harness().sounds().clear();
   }
   const Banner* banner() {
-    const auto found = TableB::find_all(*t.screen()._ui_layer, "Banner");
+    const auto found = TableB::find_all(layer(t.screen(), "EffectsLayer"), "Banner");
     return found.empty() ? nullptr : static_cast<const Banner*>(found.back());
   }
   std::size_t count_of(const std::string& stem) {
     const auto stems = t.harness().sounds().effect_stems();
     return static_cast<std::size_t>(std::count(stems.begin(), stems.end(), stem));
   }
-  CardView* ghost(int id) {
-    const auto found = t.screen()._ghosts.find(id);
-    return found == t.screen()._ghosts.end() ? nullptr : found->second;
-  }
+  CardView* ghost(int id) { return part<FlightLayer>(t.screen()).copy_of(id); }
 
   TableB t;
 };
 
 TEST_F(AnimationsTest, PlayFlipAndCaptureLandOnTheStackThenFlyToTheCapturer) {
   start(playing(view({4}, {5, 33}), array{play_action(5)}));
-  const gui::Vec2 plum = t.screen()._slot_pos(5);
+  const gui::Vec2 plum = part<FloorView>(t.screen()).slot_pos(5);
   object after = playing(view({}, {33}));
   after["view"].as_object()["turn"] = 1;
   t.update(after, array{object{{"e", "play"}, {"seat", 0}, {"card", 5}},
                         object{{"e", "flip"}, {"card", 6}},
                         object{{"e", "capture"}, {"seat", 0}, {"cards", array{4, 5, 6}}}});
   t.harness().step();
-  EXPECT_FALSE(t.screen()._hand_nodes.at(5)->visible());  // the hand card left the hand
+  EXPECT_FALSE(part<HandRow>(t.screen()).card(5)->visible());  // the hand card left the hand
 
   t.harness().run_for(0.3);  // the play has landed; the flip is in the air, face down
   ASSERT_NE(ghost(5), nullptr);
@@ -69,13 +68,13 @@ TEST_F(AnimationsTest, PlayFlipAndCaptureLandOnTheStackThenFlyToTheCapturer) {
   EXPECT_EQ(ghost(6)->position(), plum + gui::Vec2(10.0f, 4.0f));
 
   t.harness().run_for(0.15);  // the capture: the floor card too is carried by the flying layer
-  EXPECT_EQ(t.screen()._floor_nodes.at(4)->parent(), t.screen()._fly_layer);
-  EXPECT_TRUE(t.screen()._busy);
+  EXPECT_EQ(part<FloorView>(t.screen()).card(4)->parent(), &part<FlightLayer>(t.screen()));
+  EXPECT_TRUE(t.screen().busy());
 
   t.harness().run_for(0.3);
-  EXPECT_FALSE(t.screen()._busy);
-  EXPECT_TRUE(t.screen()._ghosts.empty());
-  EXPECT_TRUE(TableB::find_all(*t.screen()._fly_layer, "CardView").empty());
+  EXPECT_FALSE(t.screen().busy());
+  EXPECT_EQ(ghost(5), nullptr);
+  EXPECT_TRUE(TableB::find_all(part<FlightLayer>(t.screen()), "CardView").empty());
   for (const char* stem : {"bump", "launch_1", "land"}) EXPECT_EQ(count_of(stem), 1u) << stem;
   EXPECT_EQ(count_of("hit_2"), 2u);
 }
@@ -83,7 +82,7 @@ TEST_F(AnimationsTest, PlayFlipAndCaptureLandOnTheStackThenFlyToTheCapturer) {
 TEST_F(AnimationsTest, BombCardsStackUnderTheBannerAndSlapOnce) {
   const array legal{object{{"t", "bomb"}, {"month", 4}}};
   start(playing(view({15}, {12, 13, 14, 5}), legal));
-  const gui::Vec2 slot = t.screen()._slot_pos(5);
+  const gui::Vec2 slot = part<FloorView>(t.screen()).slot_pos(5);
   t.update(playing(view({}, {5})),
            array{object{{"e", "bomb"}, {"seat", 0}, {"cards", array{12, 13, 14}}}});
   t.harness().run_for(0.35);
@@ -106,7 +105,7 @@ TEST_F(AnimationsTest, CaptureOfCardsWithoutWidgetsEndsAtOnce) {
            array{object{{"e", "capture"}, {"seat", 1}, {"cards", array{40, 41}}},
                  object{{"e", "drovik"}}, object{{"e", "pass"}}, object{{"e", "result"}}});
   t.harness().step();
-  EXPECT_FALSE(t.screen()._busy);
+  EXPECT_FALSE(t.screen().busy());
   EXPECT_EQ(count_of("land"), 1u);
   EXPECT_EQ(count_of("select"), 1u);  // the pass clicks
 }
@@ -150,7 +149,7 @@ TEST_F(AnimationsTest, BannersSayWhatHappenedInTheirColours) {
       EXPECT_EQ(count_of(c.sound), 1u);
     }
     t.harness().run_for(1.3);
-    EXPECT_FALSE(t.screen()._busy);
+    EXPECT_FALSE(t.screen().busy());
     EXPECT_EQ(banner(), nullptr);
   }
 }
@@ -161,18 +160,18 @@ TEST_F(AnimationsTest, ShakenCardsWobbleAboveTheFeltsMiddle) {
            array{object{{"e", "shake"}, {"seat", 1}, {"cards", array{20, 21, 22}}}});
   t.harness().run_for(0.4);  // the wobble is over, the banner holds
   std::vector<CardView*> shown;
-  for (gui::Control* c : TableB::find_all(*t.screen()._ui_layer, "CardView")) {
+  for (gui::Control* c : TableB::find_all(layer(t.screen(), "EffectsLayer"), "CardView")) {
     shown.push_back(static_cast<CardView*>(c));
   }
   ASSERT_EQ(shown.size(), 3u);
-  const float top = static_cast<float>(t.screen().geo.felt_mid() - 36.0);
+  const float top = static_cast<float>(t.screen().geometry().felt_mid() - 36.0);
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(shown[i]->scale_px, 1.5);
     EXPECT_EQ(shown[i]->to_canvas({0.0f, 0.0f}),
               t.screen().to_canvas({102.0f + 52.0f * static_cast<float>(i), top}));
   }
   t.harness().run_for(1.0);
-  EXPECT_TRUE(TableB::find_all(*t.screen()._ui_layer, "CardView").empty());
+  EXPECT_TRUE(TableB::find_all(layer(t.screen(), "EffectsLayer"), "CardView").empty());
 }
 
 TEST_F(AnimationsTest, GoBannerLastsItsHoldPlusAThirdOfASecond) {
@@ -180,10 +179,10 @@ TEST_F(AnimationsTest, GoBannerLastsItsHoldPlusAThirdOfASecond) {
   t.update(playing(view({}, {5})), array{object{{"e", "go"}, {"seat", 0}, {"n", 1}}});
   t.harness().run_for(1.25);
   EXPECT_NE(banner(), nullptr);
-  EXPECT_TRUE(t.screen()._busy);
+  EXPECT_TRUE(t.screen().busy());
   t.harness().run_for(0.15);
   EXPECT_EQ(banner(), nullptr);
-  EXPECT_FALSE(t.screen()._busy);
+  EXPECT_FALSE(t.screen().busy());
 }
 
 TEST_F(AnimationsTest, DealFliesInThenShowsTheMissionAndTheNagariBonus) {
@@ -196,14 +195,14 @@ TEST_F(AnimationsTest, DealFliesInThenShowsTheMissionAndTheNagariBonus) {
                             {"mult", 2}}});
   t.harness().step();
   // Every new card starts at the pile, transparent; the last of four is in after 0.42 s.
-  const gui::Vec2 pile = t.screen()._pile->to_canvas({0.0f, 0.0f});
-  CardView* last = t.screen()._hand_nodes.at(33);
+  const gui::Vec2 pile = part<FloorView>(t.screen()).pile().to_canvas({0.0f, 0.0f});
+  CardView* last = part<HandRow>(t.screen()).card(33);
   EXPECT_LT(last->opacity(), 0.01f);
   EXPECT_EQ(last->to_canvas({0.0f, 0.0f}), pile);
   EXPECT_EQ(banner(), nullptr);
   t.harness().run_for(0.5);
   EXPECT_EQ(last->opacity(), 1.0f);
-  EXPECT_FLOAT_EQ(last->position().y, static_cast<float>(t.screen().geo.HAND_Y));
+  EXPECT_FLOAT_EQ(last->position().y, static_cast<float>(t.screen().geometry().HAND_Y));
 
   ASSERT_NE(banner(), nullptr);
   EXPECT_EQ(banner()->text(), "MISSION x2");
@@ -214,7 +213,7 @@ TEST_F(AnimationsTest, DealFliesInThenShowsTheMissionAndTheNagariBonus) {
   EXPECT_EQ(banner()->text(), "x2 ROUND");
   EXPECT_EQ(banner()->subtitle(), "Nagari bonus: this round pays x2");
   t.harness().run_for(1.2);
-  EXPECT_FALSE(t.screen()._busy);
+  EXPECT_FALSE(t.screen().busy());
   EXPECT_EQ(count_of("bounce"), 1u);
 }
 
@@ -224,12 +223,12 @@ TEST_F(AnimationsTest, StealAndBonusStartFromTheirSeats) {
            array{object{{"e", "steal"}, {"card", 2}, {"from", 1}, {"to", 0}},
                  object{{"e", "bonus"}, {"seat", 0}}});
   t.harness().step();
-  CardView* stolen = ghost(-1000);
-  ASSERT_NE(stolen, nullptr);
-  EXPECT_EQ(stolen->id, 2);
+  const auto flying = TableB::find_all(part<FlightLayer>(t.screen()), "CardView");
+  ASSERT_EQ(flying.size(), 1u);
+  EXPECT_EQ(static_cast<CardView*>(flying[0])->id, 2);
   EXPECT_EQ(count_of("launch_3"), 1u);
   t.harness().run_for(0.35);
-  const auto bonus = TableB::labels_with(*t.screen()._ui_layer, "BONUS!");
+  const auto bonus = TableB::labels_with(layer(t.screen(), "EffectsLayer"), "BONUS!");
   ASSERT_EQ(bonus.size(), 1u);
   EXPECT_EQ(bonus[0]->get_color("font_color"), UiTheme::GOLD);
   EXPECT_EQ(count_of("coin_1"), 1u);

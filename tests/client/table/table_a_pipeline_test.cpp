@@ -62,12 +62,11 @@ TEST(TableAPipeline, BacklogBehindAnAnimationKeepsOnlyTheLastTwoAnimated) {
         t.h().step();
       }
     }
-    EXPECT_TRUE(t.screen()._busy);
+    EXPECT_TRUE(t.screen().busy());
     t.h().run_for(3.0);
     EXPECT_EQ(tags(t.screen()), c.animated);
-    EXPECT_FALSE(t.screen()._busy);
-    EXPECT_TRUE(t.screen()._queue.empty());
-    EXPECT_EQ(json::get_int(t.screen().st, "round"), c.burst_at_idle ? 4 : 5);
+    EXPECT_FALSE(t.screen().busy());
+    EXPECT_EQ(json::get_int(t.screen().snapshot().state(), "round"), c.burst_at_idle ? 4 : 5);
   }
 }
 
@@ -136,11 +135,11 @@ TEST(TableAPipeline, UpdateWithoutEventsOrWithInstantEventsPassesAtOnce) {
   t.screen().anim_seconds = 0.0;
   start(t);
   t.update(snapshot(1), array{event("drovik"), event("pass")});
-  EXPECT_FALSE(t.screen()._busy);
-  EXPECT_EQ(json::get_int(t.screen().st, "round"), 1);
+  EXPECT_FALSE(t.screen().busy());
+  EXPECT_EQ(json::get_int(t.screen().snapshot().state(), "round"), 1);
   t.update(snapshot(2));
-  EXPECT_FALSE(t.screen()._busy);
-  EXPECT_EQ(json::get_int(t.screen().st, "round"), 2);
+  EXPECT_FALSE(t.screen().busy());
+  EXPECT_EQ(json::get_int(t.screen().snapshot().state(), "round"), 2);
 }
 
 TEST(TableAPipeline, MalformedUpdatesAreDrawnAsAnEmptyTable) {
@@ -150,10 +149,10 @@ TEST(TableAPipeline, MalformedUpdatesAreDrawnAsAnEmptyTable) {
   t.push(object{{"t", "nonsense"}, {"st", snapshot(9)}});
   t.h().step();
   t.h().run_for(1.0);
-  EXPECT_TRUE(t.screen().st.empty());
-  EXPECT_EQ(t.screen().me, -1);
+  EXPECT_TRUE(t.screen().snapshot().empty());
+  EXPECT_EQ(t.screen().snapshot().me(), -1);
   EXPECT_TRUE(t.screen().played.empty());
-  EXPECT_FALSE(t.screen()._busy);
+  EXPECT_FALSE(t.screen().busy());
 }
 
 }  // namespace

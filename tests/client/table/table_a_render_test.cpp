@@ -31,9 +31,9 @@ const gui::Label& only_label(const gui::Control& holder, const std::string& text
 }
 
 // The cards the redraw placed on the capture layer, by their x, for one strip's kind.
-std::vector<float> xs_in_strip(const TableScreen& screen, float from, float to) {
+std::vector<float> xs_in_strip(TableScreen& screen, float from, float to) {
   std::vector<float> out;
-  for (const auto& child : screen._cap_layer->children()) {
+  for (const CardView* child : find_all<CardView>(part<CaptureStrips>(screen))) {
     if (child->is_queued_for_deletion()) continue;
     const float x = child->position().x;
     if (x >= from && x < to) out.push_back(x);
@@ -59,11 +59,11 @@ TEST(TableARender, TopLinesShowStakeRoundAndMultiplier) {
     st["room"].as_object()["stake"] = c.stake;
     st["view"].as_object()["mult"] = c.mult;
     t.update(st);
-    EXPECT_EQ(t.screen()._status->text(), c.status);
-    EXPECT_EQ(t.screen()._mult_label->text(), c.round);
-    EXPECT_EQ(colour_of(t.screen()._mult_label), c.colour);
+    EXPECT_EQ(part<TopBand>(t.screen()).status().text(), c.status);
+    EXPECT_EQ(part<TopBand>(t.screen()).round().text(), c.round);
+    EXPECT_EQ(colour_of(&part<TopBand>(t.screen()).round()), c.colour);
   }
-  EXPECT_EQ(t.screen()._coins_label->text(), "1,000");
+  EXPECT_EQ(part<TopBand>(t.screen()).coins().text(), "1,000");
 }
 
 TEST(TableARender, OpponentTagsPointsAndCounts) {
@@ -82,8 +82,8 @@ TEST(TableARender, OpponentTagsPointsAndCounts) {
   st["seats"].as_array()[2].as_object()["auto"] = true;
   t.update(st);
 
-  const gui::Control& bori = *t.screen()._opp_panels.at(1);
-  const gui::Control& chul = *t.screen()._opp_panels.at(2);
+  const gui::Control& bori = *part<OpponentPanels>(t.screen()).panel(1);
+  const gui::Control& chul = *part<OpponentPanels>(t.screen()).panel(2);
   only_label(bori, "1ST  2 GO  x4");
   only_label(chul, "AUTO  AWAY");
   EXPECT_EQ(colour_of(&only_label(bori, "3")), UiTheme::GOLD);  // at the threshold
@@ -98,22 +98,23 @@ TEST(TableARender, EmptySeatShowsOnlyItsLabelAndIsNotRecorded) {
   object st = playing(view({}, {5}));
   st["seats"].as_array()[2] = nullptr;
   t.update(st);
-  EXPECT_EQ(t.screen()._opp_panels.count(2), 0u);
-  EXPECT_EQ(TableA::labels_with(*t.screen()._opp_layer, "Empty seat").size(), 1u);
+  EXPECT_EQ((part<OpponentPanels>(t.screen()).panel(2) != nullptr), 0u);
+  EXPECT_EQ(TableA::labels_with(part<OpponentPanels>(t.screen()), "Empty seat").size(), 1u);
 }
 
 TEST(TableARender, FloorStacksCarryACountFromThreeCards) {
   TableA t;
   t.update(playing(view({12, 0, 13, 14, 1}, {5})));
-  const auto& floor = t.screen()._floor_nodes;
-  EXPECT_EQ(floor.at(14)->badge, "3");
-  EXPECT_EQ(floor.at(12)->badge, "");
-  EXPECT_EQ(floor.at(1)->badge, "");  // two pine cards
+  const FloorView& floor = part<FloorView>(t.screen());
+  EXPECT_EQ(floor.card(14)->badge, "3");
+  EXPECT_EQ(floor.card(12)->badge, "");
+  EXPECT_EQ(floor.card(1)->badge, "");  // two pine cards
   // Stacked 5 right and 2 down per card, the month's slot claimed in floor order.
-  const gui::Vec2 first = t.screen()._slot_pos(5);
-  EXPECT_EQ(floor.at(12)->position(), first);
-  EXPECT_EQ(floor.at(14)->position(), first + gui::Vec2(10.0f, 4.0f));
-  EXPECT_EQ(floor.at(1)->position(), t.screen()._slot_pos(6) + gui::Vec2(5.0f, 2.0f));
+  const gui::Vec2 first = part<FloorView>(t.screen()).slot_pos(5);
+  EXPECT_EQ(floor.card(12)->position(), first);
+  EXPECT_EQ(floor.card(14)->position(), first + gui::Vec2(10.0f, 4.0f));
+  EXPECT_EQ(floor.card(1)->position(),
+            part<FloorView>(t.screen()).slot_pos(6) + gui::Vec2(5.0f, 2.0f));
 }
 
 TEST(TableARender, StripsCountPartsAndSpaceTheirCards) {
@@ -138,7 +139,7 @@ TEST(TableARender, StripsCountPartsAndSpaceTheirCards) {
     ASSERT_EQ(xs.size(), s.cards) << s.x;
     EXPECT_FLOAT_EQ(xs.back() - xs.front(), static_cast<float>(s.step * (s.cards - 1))) << s.x;
   }
-  EXPECT_EQ(t.screen()._my_info->text(), "Mina\n6 PTS");
+  EXPECT_EQ(part<ControlRow>(t.screen()).info().text(), "Mina\n6 PTS");
 }
 
 TEST(TableARender, InfoLineAddsGoesMultiplierAndPasses) {
@@ -150,7 +151,7 @@ TEST(TableARender, InfoLineAddsGoesMultiplierAndPasses) {
   v["passes"] = array{1, 0, 0};
   v["scores"].as_array()[0] = score(4);
   t.update(playing(v));
-  EXPECT_EQ(t.screen()._my_info->text(), "Mina\n4 PTS  2 GO  x4  1 FREE");
+  EXPECT_EQ(part<ControlRow>(t.screen()).info().text(), "Mina\n4 PTS  2 GO  x4  1 FREE");
 }
 
 TEST(TableARender, HandTappabilityFollowsTheTurnThePhaseAndTheActionInFlight) {
@@ -158,51 +159,51 @@ TEST(TableARender, HandTappabilityFollowsTheTurnThePhaseAndTheActionInFlight) {
   const array legal{object{{"t", "play"}, {"card", 5}}, object{{"t", "play"}, {"card", 20}}};
   const object st = playing(view({4}, {5, 20, 33}), legal);
   t.update(st);
-  const auto& hand = t.screen()._hand_nodes;
-  EXPECT_TRUE(hand.at(5)->interactive());
-  EXPECT_TRUE(hand.at(5)->glow);  // plum on the floor
-  EXPECT_TRUE(hand.at(20)->interactive());
-  EXPECT_FALSE(hand.at(20)->glow);
-  EXPECT_FALSE(hand.at(33)->interactive());
-  EXPECT_TRUE(hand.at(33)->dimmed);
-  EXPECT_FALSE(hand.at(5)->dimmed);
-  EXPECT_TRUE(t.screen()._floor_nodes.at(4)->glow);
+  const HandRow& hand = part<HandRow>(t.screen());
+  EXPECT_TRUE(hand.card(5)->interactive());
+  EXPECT_TRUE(hand.card(5)->glow);  // plum on the floor
+  EXPECT_TRUE(hand.card(20)->interactive());
+  EXPECT_FALSE(hand.card(20)->glow);
+  EXPECT_FALSE(hand.card(33)->interactive());
+  EXPECT_TRUE(hand.card(33)->dimmed);
+  EXPECT_FALSE(hand.card(5)->dimmed);
+  EXPECT_TRUE(part<FloorView>(t.screen()).card(4)->glow);
 
   // An action in flight: laid out locked and dimmed, then restored by the next redraw.
-  t.screen()._sent = true;
+  t.screen().send_move(object{{"t", "play"}, {"card", 5}});
   t.update(st);
-  for (const auto& [id, card] : hand) {
-    EXPECT_FALSE(card->interactive()) << id;
-    EXPECT_TRUE(card->dimmed) << id;
+  for (const CardView* card : hand.laid()) {
+    EXPECT_FALSE(card->interactive()) << card->id;
+    EXPECT_TRUE(card->dimmed) << card->id;
   }
-  EXPECT_FALSE(t.screen()._sent);
+  EXPECT_FALSE(t.screen().move_pending());
   t.update(st);
-  EXPECT_TRUE(hand.at(5)->interactive());
+  EXPECT_TRUE(hand.card(5)->interactive());
 
   // Another seat's turn: nothing tappable, nothing dimmed, nothing glowing on the floor.
   object theirs = st;
   theirs["view"].as_object()["turn"] = 1;
   t.update(theirs);
-  for (const auto& [id, card] : hand) {
-    EXPECT_FALSE(card->interactive()) << id;
-    EXPECT_FALSE(card->dimmed) << id;
+  for (const CardView* card : hand.laid()) {
+    EXPECT_FALSE(card->interactive()) << card->id;
+    EXPECT_FALSE(card->dimmed) << card->id;
   }
-  EXPECT_FALSE(t.screen()._floor_nodes.at(4)->glow);
+  EXPECT_FALSE(part<FloorView>(t.screen()).card(4)->glow);
 }
 
 TEST(TableARender, BonusCardsAndThePileFollowTheLegalList) {
   TableA t;
   t.update(playing(view({}, {48, 5}),
                    array{object{{"t", "play"}, {"card", 48}}, object{{"t", "flip"}}}));
-  EXPECT_EQ(t.screen()._hand_nodes.at(48)->badge, "+");
-  EXPECT_EQ(t.screen()._hand_nodes.at(5)->badge, "");
-  EXPECT_TRUE(t.screen()._pile->interactive());
-  EXPECT_TRUE(t.screen()._pile->glow);
-  EXPECT_EQ(t.screen()._pile_count->text(), "21");
+  EXPECT_EQ(part<HandRow>(t.screen()).card(48)->badge, "+");
+  EXPECT_EQ(part<HandRow>(t.screen()).card(5)->badge, "");
+  EXPECT_TRUE(part<FloorView>(t.screen()).pile().interactive());
+  EXPECT_TRUE(part<FloorView>(t.screen()).pile().glow);
+  EXPECT_EQ(part<FloorView>(t.screen()).pile_count().text(), "21");
 
   t.update(playing(view({}, {48, 5}), array{object{{"t", "play"}, {"card", 48}}}));
-  EXPECT_FALSE(t.screen()._pile->interactive());
-  EXPECT_FALSE(t.screen()._pile->glow);
+  EXPECT_FALSE(part<FloorView>(t.screen()).pile().interactive());
+  EXPECT_FALSE(part<FloorView>(t.screen()).pile().glow);
 }
 
 TEST(TableARender, WatcherSeesSeatZeroFromBehind) {
@@ -213,15 +214,15 @@ TEST(TableARender, WatcherSeesSeatZeroFromBehind) {
   v["scores"].as_array()[0] = score(0, 1, 0, 0, 1);
   object st = playing(v, {}, -1);
   t.update(st);
-  EXPECT_EQ(t.screen()._hand_nodes.size(), 1u);  // all backs share the id -1
   std::size_t backs = 0;
-  for (const auto& child : t.screen()._hand_layer->children()) {
-    if (!child->is_queued_for_deletion()) ++backs;
-  }
+  for (const CardView* card : part<HandRow>(t.screen()).laid()) backs += card->id == -1;
   EXPECT_EQ(backs, 6u);
+  EXPECT_EQ(part<HandRow>(t.screen()).laid().size(), 6u);
   EXPECT_EQ(TableA::labels_with(t.screen(), "BRT 1").size(), 1u);
-  EXPECT_EQ(t.screen()._my_info->text(), "Mina\n0 PTS");  // the saved name
-  EXPECT_EQ(t.screen()._opp_panels.count(1) + t.screen()._opp_panels.count(2), 2u);
+  EXPECT_EQ(part<ControlRow>(t.screen()).info().text(), "Mina\n0 PTS");  // the saved name
+  EXPECT_EQ((part<OpponentPanels>(t.screen()).panel(1) != nullptr) +
+                (part<OpponentPanels>(t.screen()).panel(2) != nullptr),
+            2u);
 }
 
 TEST(TableARender, WithoutAViewTheTableIsEmpty) {
@@ -233,18 +234,18 @@ TEST(TableARender, WithoutAViewTheTableIsEmpty) {
             {"room", object{{"id", "dv-rookie"}, {"name", "Rookie"}, {"stake", 100}}},
             {"seats", seats(1)}};
   t.update(st);
-  EXPECT_TRUE(t.screen()._hand_nodes.empty());
-  EXPECT_TRUE(t.screen()._floor_nodes.empty());
-  EXPECT_TRUE(t.screen()._pile->visible());
-  EXPECT_EQ(t.screen()._pile_count->text(), "");
-  EXPECT_EQ(t.screen()._strip_labels.at("pi")->text(), "");
-  EXPECT_EQ(t.screen()._my_info->text(), "Mina\nWATCHING");
-  EXPECT_EQ(t.screen()._wait_label->text(), "Waiting for players... bots sit down in 5s");
+  EXPECT_TRUE(part<HandRow>(t.screen()).laid().empty());
+  EXPECT_TRUE(part<FloorView>(t.screen()).laid().empty());
+  EXPECT_TRUE(part<FloorView>(t.screen()).pile().visible());
+  EXPECT_EQ(part<FloorView>(t.screen()).pile_count().text(), "");
+  EXPECT_EQ(part<CaptureStrips>(t.screen()).label("pi").text(), "");
+  EXPECT_EQ(part<ControlRow>(t.screen()).info().text(), "Mina\nWATCHING");
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Waiting for players... bots sit down in 5s");
   // Rewritten every fifteenth frame from the time of the redraw.
   t.h().run_for(2.0);
-  EXPECT_EQ(t.screen()._wait_label->text(), "Waiting for players... bots sit down in 3s");
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Waiting for players... bots sit down in 3s");
   t.h().run_for(5.0);
-  EXPECT_EQ(t.screen()._wait_label->text(), "Waiting for players... bots sit down in 0s");
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Waiting for players... bots sit down in 0s");
 }
 
 TEST(TableARender, PracticeTableSaysDealingAndNeverCounts) {
@@ -256,10 +257,10 @@ TEST(TableARender, PracticeTableSaysDealingAndNeverCounts) {
             {"countdown", 3000},
             {"room", object{{"id", "practice"}, {"name", "Practice"}, {"stake", 0}}}};
   t.update(st);
-  EXPECT_EQ(t.screen()._wait_label->text(), "Dealing...");
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Dealing...");
   t.h().run_for(1.0);
-  EXPECT_EQ(t.screen()._wait_label->text(), "Dealing...");
-  EXPECT_EQ(t.screen()._status->text(), "Practice · FREE");
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Dealing...");
+  EXPECT_EQ(part<TopBand>(t.screen()).status().text(), "Practice · FREE");
 }
 
 TEST(TableARender, MissionLineNamesCardsOrCombination) {
@@ -278,12 +279,12 @@ TEST(TableARender, MissionLineNamesCardsOrCombination) {
     object v = view({}, {5});
     v["mission"] = c.mission;
     t.update(playing(v));
-    EXPECT_EQ(t.screen()._wait_label->text(), c.line);
+    EXPECT_EQ(part<StatusLine>(t.screen()).text(), c.line);
   }
   object queued = playing(view({}, {5}));
   queued["queued"] = true;
   t.update(queued);
-  EXPECT_EQ(t.screen()._wait_label->text(), "Watching. You'll be dealt in next round.");
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Watching. You'll be dealt in next round.");
 }
 
 TEST(TableARender, TurnTimerWidthsColoursAndTicks) {
@@ -303,10 +304,10 @@ TEST(TableARender, TurnTimerWidthsColoursAndTicks) {
   st["deadline"] = 6000;
   t.update(st);
   t.h().run_for(1.8);  // 4.2 s left, give or take the frames since the redraw
-  EXPECT_NEAR(t.screen()._my_timer->size().x, 97.44, 1.0);
-  EXPECT_EQ(t.screen()._my_timer->color(), UiTheme::BAD);
+  EXPECT_NEAR(part<ControlRow>(t.screen()).timer().size().x, 97.44, 1.0);
+  EXPECT_EQ(part<ControlRow>(t.screen()).timer().color(), UiTheme::BAD);
   t.h().run_for(4.5);
-  EXPECT_EQ(t.screen()._my_timer->size().x, 0.0f);
+  EXPECT_EQ(part<ControlRow>(t.screen()).timer().size().x, 0.0f);
   // One tick for each of the last five seconds.
   std::size_t ticks = 0;
   for (const std::string& stem : t.h().sounds().effect_stems()) ticks += stem == "select";
@@ -315,7 +316,7 @@ TEST(TableARender, TurnTimerWidthsColoursAndTicks) {
   st["deadline"] = 0;
   t.update(st);
   t.h().run_for(0.2);
-  EXPECT_EQ(t.screen()._my_timer->size().x, 0.0f);
+  EXPECT_EQ(part<ControlRow>(t.screen()).timer().size().x, 0.0f);
 }
 
 TEST(TableARender, OpponentTimerBarFollowsTheActiveSeat) {
@@ -325,14 +326,14 @@ TEST(TableARender, OpponentTimerBarFollowsTheActiveSeat) {
   t.update(st);
   const auto bars = [&](int seat) {
     std::size_t count = 0;
-    for (const auto& child : t.screen()._opp_panels.at(seat)->children()) {
+    for (const auto& child : part<OpponentPanels>(t.screen()).panel(seat)->children()) {
       if (dynamic_cast<const TimerBar*>(child.get())) ++count;
     }
     return count;
   };
   EXPECT_EQ(bars(1), 1u);
   EXPECT_EQ(bars(2), 0u);
-  EXPECT_EQ(t.screen()._my_timer->size().x, 0.0f);  // not the player's turn
+  EXPECT_EQ(part<ControlRow>(t.screen()).timer().size().x, 0.0f);  // not the player's turn
 }
 
 }  // namespace

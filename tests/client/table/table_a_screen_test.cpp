@@ -68,11 +68,11 @@ TEST(TableAScreen, RoomDecidesTheTableSize) {
     TableA::Options options;
     options.room = c.room;
     TableA t(options);
-    EXPECT_EQ(t.screen().n, c.n) << c.room;
-    EXPECT_EQ(t.screen().room_id, c.joined) << c.room;
-    EXPECT_EQ(t.screen().geo.HAND_Y, c.n == 2 ? 442.0 : 520.0) << c.room;
+    EXPECT_EQ(t.screen().players(), c.n) << c.room;
+    EXPECT_EQ(t.screen().room(), c.joined) << c.room;
+    EXPECT_EQ(t.screen().geometry().HAND_Y, c.n == 2 ? 442.0 : 520.0) << c.room;
     EXPECT_EQ(json::get_text(store().data, "last_room"), c.joined) << c.room;
-    EXPECT_EQ(t.screen()._status->text(), "JOINING...");
+    EXPECT_EQ(part<TopBand>(t.screen()).status().text(), "JOINING...");
   }
 }
 
@@ -93,10 +93,11 @@ TEST(TableAScreen, ErrorsFromTheServer) {
   TableA t;
   t.update(playing(view({}, {5}), array{object{{"t", "play"}, {"card", 5}}}));
   // Not fatal: shown, the action in flight is forgotten, the table stays.
-  t.screen()._sent = true;
+  t.screen().send_move(object{{"t", "play"}, {"card", 5}});
+  ASSERT_TRUE(t.screen().move_pending());
   t.push(object{{"t", "error"}, {"msg", "Not your turn."}});
   t.h().step();
-  EXPECT_FALSE(t.screen()._sent);
+  EXPECT_FALSE(t.screen().move_pending());
   EXPECT_FALSE(TableA::labels_with(t.screen(), "Not your turn.").empty());
   t.h().run_for(2.0);
   EXPECT_EQ(where(t), "TableScreen");
@@ -126,10 +127,10 @@ TEST(TableAScreen, KickShowsTheMessageThenHome) {
 TEST(TableAScreen, LostLinkAsksThenGoesHomeAndAPlainCloseChangesNothing) {
   TableA t;
   t.h().run_for(0.3);  // past the screen's input guard
-  t.screen()._on_closed("closed");
+  network().table_closed.emit("closed");
   t.h().step();
   EXPECT_TRUE(TableA::labels_with(t.screen(), "Lost connection to the table.").empty());
-  t.screen()._on_closed("lost");
+  network().table_closed.emit("lost");
   t.h().step();
   EXPECT_FALSE(TableA::labels_with(t.screen(), "Lost connection to the table.").empty());
   press(t, "OK");

@@ -30,13 +30,13 @@ void collect_labels(const gui::Control& holder, std::vector<const gui::Label*>& 
 
 }  // namespace
 
-anim::Task<> WatchedTable::_animate(const boost::json::object& event) {
+anim::Task<> WatchedTable::play_event(const boost::json::object& event) {
   played.push_back({json::get_text(event, "e"), static_cast<int>(json::get_int(event, "tag")),
-                    static_cast<int>(json::get_int(st, "round"))});
+                    static_cast<int>(json::get_int(snapshot().state(), "round"))});
   if (anim_seconds > 0.0) co_await anim::wait(anim_seconds);
 }
 
-void WatchedTable::_show_result(const boost::json::object& result) {
+void WatchedTable::open_result(const boost::json::object& result) {
   results.push_back(static_cast<int>(json::get_int(result, "winner", -1)));
 }
 

@@ -10,11 +10,21 @@
 
 #include <boost/json.hpp>
 
+#include "client/game/capture_strips.hpp"
+#include "client/game/control_row.hpp"
+#include "client/game/flight_layer.hpp"
+#include "client/game/floor_view.hpp"
+#include "client/game/hand_row.hpp"
+#include "client/game/opponent_panels.hpp"
+#include "client/game/prompt_layer.hpp"
+#include "client/game/status_line.hpp"
 #include "client/game/table_screen.hpp"
+#include "client/game/top_band.hpp"
 #include "client/services/net.hpp"
 #include "client/services/service_slot.hpp"
 #include "tests/client/support/screen_harness.hpp"
 #include "tests/client/table/fake_table_link.hpp"
+#include "tests/client/table/table_parts.hpp"
 
 namespace drovik::test {
 
@@ -30,8 +40,9 @@ class WatchedTable : public TableScreen {
   std::vector<Played> played;
   std::vector<int> results;  // "winner" of every result panel opened
 
-  anim::Task<> _animate(const boost::json::object& event) override;
-  void _show_result(const boost::json::object& result) override;
+ protected:
+  anim::Task<> play_event(const boost::json::object& event) override;
+  void open_result(const boost::json::object& result) override;
 };
 
 class TableA {

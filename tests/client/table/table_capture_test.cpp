@@ -21,6 +21,8 @@ namespace {
 using boost::json::array;
 using boost::json::object;
 using test::ids;
+using test::layer;
+using test::part;
 using test::TableB;
 
 object score(int total, int gwang, int yeol, int tti, int pi, object parts = {}) {
@@ -115,11 +117,11 @@ TEST(TableCapture, MidRoundThreePlayers) {
     t.update(mid_round(3));
     t.harness().run_for(0.5);
     // A full row of seven starts at 10.5; the wisteria stack of three carries its badge.
-    ASSERT_TRUE(t.screen()._hand_nodes.count(5));
-    EXPECT_FLOAT_EQ(t.screen()._hand_nodes.at(5)->position().x, 10.5f);
-    EXPECT_EQ(t.screen()._floor_nodes.at(14)->badge, "3");
-    EXPECT_TRUE(t.screen()._hand_nodes.at(5)->glow);
-    EXPECT_EQ(t.screen()._hand_nodes.at(48)->badge, "+");
+    ASSERT_TRUE((part<HandRow>(t.screen()).card(5) != nullptr));
+    EXPECT_FLOAT_EQ(part<HandRow>(t.screen()).card(5)->position().x, 10.5f);
+    EXPECT_EQ(part<FloorView>(t.screen()).card(14)->badge, "3");
+    EXPECT_TRUE(part<HandRow>(t.screen()).card(5)->glow);
+    EXPECT_EQ(part<HandRow>(t.screen()).card(48)->badge, "+");
     shoot(t, std::string("table_3p_") + size.tag + ".png");
   }
 }
@@ -128,10 +130,10 @@ TEST(TableCapture, MidRoundTwoPlayers) {
   TableB t("mg-duel");
   t.update(mid_round(2));
   t.harness().run_for(0.5);
-  ASSERT_TRUE(t.screen()._hand_nodes.count(5));
-  EXPECT_FLOAT_EQ(t.screen()._hand_nodes.at(5)->position().x, 31.5f);
-  EXPECT_FLOAT_EQ(t.screen()._hand_nodes.at(40)->position().y,
-                  static_cast<float>(t.screen().geo.HAND_Y + 78.0));
+  ASSERT_TRUE((part<HandRow>(t.screen()).card(5) != nullptr));
+  EXPECT_FLOAT_EQ(part<HandRow>(t.screen()).card(5)->position().x, 31.5f);
+  EXPECT_FLOAT_EQ(part<HandRow>(t.screen()).card(40)->position().y,
+                  static_cast<float>(t.screen().geometry().HAND_Y + 78.0));
   shoot(t, "table_2p_640.png");
 }
 
@@ -193,12 +195,12 @@ TEST(TableCapture, EmoteMenuBubblesAndCapturedCards) {
   t.push(object{{"t", "emote"}, {"seat", 1}, {"id", 1}});
   t.push(object{{"t", "emote"}, {"seat", 0}, {"id", 5}});
   t.harness().run_for(0.1);
-  t.tap(*t.screen()._chat_btn);
+  t.tap(part<ControlRow>(t.screen()).chat_button());
   t.harness().run_for(0.1);
   shoot(t, "table_emotes_640.png");
   t.harness().tap(t.canvas({40.0f, 300.0f}));  // beside the menu: it closes
 
-  t.tap(*t.screen()._opp_panels.at(1));
+  t.tap(*part<OpponentPanels>(t.screen()).panel(1));
   t.harness().run_for(0.1);
   EXPECT_FALSE(TableB::labels_with(t.screen(), "tap anywhere to close").empty());
   shoot(t, "table_captured_popup_640.png");
@@ -212,7 +214,7 @@ TEST(TableCapture, ResultPanel) {
     t.harness().run_for(0.3);
     t.update(result_state(3), array{object{{"e", "result"}}});
     t.harness().run_for(0.6);
-    ASSERT_EQ(TableB::find_all(*t.screen()._overlay, "ResultPanel").size(), 1u);
+    ASSERT_EQ(TableB::find_all(part<PromptLayer>(t.screen()), "ResultPanel").size(), 1u);
     shoot(t, std::string("table_result_") + size.tag + ".png");
   }
 }

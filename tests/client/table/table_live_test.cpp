@@ -21,19 +21,27 @@
 
 #include "client/game/banner.hpp"
 #include "client/game/card_view.hpp"
+#include "client/game/floor_view.hpp"
+#include "client/game/hand_row.hpp"
+#include "client/game/prompt_layer.hpp"
 #include "client/game/result_panel.hpp"
+#include "client/game/status_line.hpp"
 #include "client/game/table_screen.hpp"
+#include "client/game/top_band.hpp"
 #include "client/main.hpp"
 #include "client/services/store.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"
 #include "tests/client/support/screen_harness.hpp"
+#include "tests/client/table/table_parts.hpp"
 #include "tests/server/support/server_fixture.hpp"
 
 namespace drovik {
 namespace {
 
 using boost::json::object;
+using test::layer;
+using test::part;
 using test::ScreenHarness;
 
 // Far more frames than a round needs at frame pace, so a stuck table fails instead of hanging.
@@ -156,23 +164,23 @@ class LiveTable {
 
   // The status and mission lines, for a failure message.
   std::string status_text() const {
-    return _screen->_status->text() + " / " + _screen->_wait_label->text();
+    return part<TopBand>(*_screen).status().text() + " / " + part<StatusLine>(*_screen).text();
   }
 
   ResultPanel* result_panel() {
-    auto panels = all_of<ResultPanel>(*_screen->_overlay, "ResultPanel");
+    auto panels = all_of<ResultPanel>(part<PromptLayer>(*_screen), "ResultPanel");
     return panels.empty() ? nullptr : panels.front();
   }
 
   gui::Control* prompt() {
-    auto prompts = all_of<gui::Control>(*_screen->_overlay, "PromptLayer");
+    auto prompts = all_of<gui::Control>(part<PromptLayer>(*_screen), "PromptSheet");
     return prompts.empty() ? nullptr : prompts.front();
   }
 
   // Nothing is animating or in flight and the snapshot waits for the player.
   bool idle() {
     TableScreen& s = *_screen;
-    return !s._busy && s._queue.empty() && !s._sent && s._my_turn();
+    return !s.busy() && !s.move_pending() && s.my_turn();
   }
 
   void capture(const std::string& moment) {
@@ -189,12 +197,13 @@ class LiveTable {
   // The deal once the floor is laid and the hand is flying in, and a banner inside its hold.
   void watch_moments() {
     TableScreen& s = *_screen;
-    if (s._busy && !_captured_deal && !s._hand_laid.empty()) {
-      const float middle = s._hand_laid[s._hand_laid.size() / 2]->opacity();
-      const float last = s._hand_laid.back()->opacity();
+    const std::vector<CardView*>& hand = part<HandRow>(s).laid();
+    if (s.busy() && !_captured_deal && !hand.empty()) {
+      const float middle = hand[hand.size() / 2]->opacity();
+      const float last = hand.back()->opacity();
       if (middle > 0.5f && last < 1.0f) capture_once(_captured_deal, "deal");
     }
-    const auto banners = all_of<Banner>(*s._ui_layer, "Banner");
+    const auto banners = all_of<Banner>(layer(s, "EffectsLayer"), "Banner");
     _banner_frames = banners.empty() ? 0 : _banner_frames + 1;
     if (_banner_frames == BANNER_SETTLE_FRAMES) capture_banner(banners.front()->text());
   }
@@ -240,12 +249,13 @@ class LiveTable {
       }
       return false;
     }
-    if (s._pile->interactive() && live(*s._pile)) {
-      tap(*s._pile);
+    CardView& pile = part<FloorView>(s).pile();
+    if (pile.interactive() && live(pile)) {
+      tap(pile);
       return true;
     }
     CardView* choice = nullptr;
-    for (CardView* card : s._hand_laid) {
+    for (CardView* card : part<HandRow>(s).laid()) {
       if (!card->interactive()) continue;
       if (!choice || (card->glow && !choice->glow)) choice = card;
     }

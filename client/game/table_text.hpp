@@ -2,12 +2,20 @@
 // The texts and numbers of the table's redraw that do not need the screen: each is read straight
 // from a snapshot record, so the client shows exactly what the server sent.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include <boost/json.hpp>
 
+#include "platform/gui/color.hpp"
+
 namespace drovik::table_text {
+
+// The short label of each capture kind on screen, in the order of TableGeometry::KINDS.
+constexpr std::array<const char*, 4> KIND_LABEL{"BRT", "ANI", "RIB", "JNK"};
+// The colour of each capture kind's label and counts, in the same order.
+gui::Color kind_color(std::size_t kind);
 
 // "<room name> · <stake>/PT", or "· FREE" for a table without a stake.
 std::string status(const boost::json::object& room);

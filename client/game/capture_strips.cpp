@@ -1,0 +1,75 @@
+#include "client/game/capture_strips.hpp"
+
+#include <map>
+#include <memory>
+
+#include "client/game/card_view.hpp"
+#include "client/game/table_controls.hpp"
+#include "client/game/table_snapshot.hpp"
+#include "client/game/table_text.hpp"
+#include "platform/gui/label.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik {
+
+namespace {
+
+// The label sits this far below the top of its band.
+constexpr float LABEL_DROP = 3.0f;
+
+}  // namespace
+
+CaptureStrips::CaptureStrips(const TableGeometry& geometry) : _geometry(geometry) {
+  set_mouse_filter(gui::MouseFilter::IGNORE);
+  _cards = add_child(std::make_unique<TableLayer>("CapturedCards", gui::Vec2{}));
+  for (std::size_t k = 0; k < TableGeometry::KINDS.size(); ++k) {
+    const std::string kind = TableGeometry::KINDS[k];
+    _labels[k] = text_at(*this, "",
+                         {static_cast<float>(TableGeometry::cap_x(kind)),
+                          static_cast<float>(_geometry.STRIP_Y + LABEL_DROP)},
+                         8, table_text::kind_color(k), true);
+  }
+}
+
+void CaptureStrips::show(const TableSnapshot& snapshot) {
+  discard_children(*_cards);
+  if (!snapshot.has_view()) {
+    for (gui::Label* label : _labels) label->set_text("");
+    return;
+  }
+  const boost::json::object& view = snapshot.view();
+  const int bottom = snapshot.bottom_seat();
+  const boost::json::object& score = seat_entry(view, "scores", bottom);
+  const auto groups =
+      TableSnapshot::groups(seat_list(view, "captured", bottom), json::get_flag(score, "sakeAsPi"));
+
+  std::map<std::string, std::int64_t> points;
+  for (const auto& [part, value] : json::get_object(score, "parts")) {
+    points[TableSnapshot::part_kind(std::string(part))] += json::to_int(value);
+  }
+  const boost::json::object& counts = json::get_object(score, "counts");
+  for (std::size_t k = 0; k < TableGeometry::KINDS.size(); ++k) {
+    const std::string kind = TableGeometry::KINDS[k];
+    _labels[k]->set_text(
+        table_text::strip(table_text::KIND_LABEL[k], json::get_int(counts, kind), points[kind]));
+
+    const std::vector<int>& ids = groups.at(kind);
+    const double step = table_text::strip_step(TableGeometry::cap_w(kind), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      auto card = CardView::make(ids[i]);
+      card->shadow = i + 1 == ids.size();
+      card->set_position({static_cast<float>(TableGeometry::cap_x(kind) + step * i),
+                          static_cast<float>(_geometry.CAP_Y)});
+      _cards->add_child(std::move(card));
+    }
+  }
+}
+
+const gui::Label& CaptureStrips::label(const std::string& kind) const {
+  for (std::size_t k = 0; k < TableGeometry::KINDS.size(); ++k) {
+    if (kind == TableGeometry::KINDS[k]) return *_labels[k];
+  }
+  return *_labels.back();
+}
+
+}  // namespace drovik

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "client/game/table_geometry.hpp"
+#include "platform/gui/control.hpp"
+
+namespace drovik {
+
+namespace gui {
+class Label;
+}
+
+class TableSnapshot;
+
+// The bottom seat's captured cards in four strips, one per kind, each under a label with the
+// kind's count and the points it scores.
+class CaptureStrips : public gui::Control {
+ public:
+  explicit CaptureStrips(const TableGeometry& geometry);
+  const char* kind() const override { return "CaptureStrips"; }
+
+  void show(const TableSnapshot& snapshot);
+
+  // The label over the strip of a kind of TableGeometry::KINDS.
+  const gui::Label& label(const std::string& kind) const;
+
+ private:
+  const TableGeometry& _geometry;
+  gui::Control* _cards = nullptr;
+  std::array<gui::Label*, 4> _labels{};
+};
+
+}  // namespace drovik

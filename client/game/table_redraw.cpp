@@ -1,0 +1,54 @@
+// The redraw: every widget shows the snapshot applied last, then the prompts that are due.
+
+#include "client/game/capture_strips.hpp"
+#include "client/game/control_row.hpp"
+#include "client/game/flight_layer.hpp"
+#include "client/game/floor_view.hpp"
+#include "client/game/hand_row.hpp"
+#include "client/game/opponent_panels.hpp"
+#include "client/game/prompt_layer.hpp"
+#include "client/game/status_line.hpp"
+#include "client/game/table_screen.hpp"
+#include "client/game/top_band.hpp"
+#include "client/services/store.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/json/loose.hpp"
+
+namespace drovik {
+
+void TableScreen::_render() {
+  if (!shown()) return;
+  _flights->clear();
+  _top_band->show(_snapshot, store().coins());
+  _status->show(_snapshot, _room == PRACTICE_ROOM);
+  _opponents->show(_snapshot);
+  _floor->show(_snapshot);
+  _captures->show(_snapshot);
+  _controls->show_info(_snapshot.info_text(json::get_text(store().data, "name")));
+  _hand->show(_snapshot, _sent);
+  // Between rounds the turn's deadline and the AUTO button keep what the last round set.
+  if (_snapshot.has_view()) {
+    _deadline_at = core::now_seconds() +
+                   static_cast<double>(json::get_int(_snapshot.state(), "deadline")) / 1000.0;
+    _controls->show_auto(json::get_flag(_snapshot.my_seat(), "auto"));
+  }
+  _render_prompts();
+}
+
+void TableScreen::_render_prompts() {
+  // The result panel stays up while the result is shown; the next round takes it down.
+  _prompts->clear(_snapshot.phase() == "result");
+  _sent = false;
+  _state_time = core::now_seconds();
+  if (!_snapshot.my_turn()) return;
+  const boost::json::object& view = _snapshot.view();
+  const std::string phase = json::get_text(view, "phase");
+  if (phase == "drovik") {
+    _prompts->ask_go_or_stop(view, _snapshot.me());
+  } else if (phase == "pick") {
+    const auto* pick = view.if_contains("pick");
+    if (pick && pick->is_array()) _prompts->ask_pick(pick->get_array());
+  }
+}
+
+}  // namespace drovik
