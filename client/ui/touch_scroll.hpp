@@ -44,6 +44,13 @@ class TouchScroll : public gui::ScrollContainer {
 
   void process(double dt) override;
 
+ private:
+  void _watch(gui::PointerEvent& event);
+  void _hook_into_root();
+  void _trim(double now);
+  void _start_fling(double release_y, double now);
+  void _show(double position);
+
   bool _pressing = false;
   bool _dragging = false;
   double _anchor_y = 0.0;
@@ -53,14 +60,6 @@ class TouchScroll : public gui::ScrollContainer {
   bool _flinging = false;
   std::deque<Sample> _samples;
   gui::Vec2 _press_point;
-
- private:
-  void _watch(gui::PointerEvent& event);
-  void _hook_into_root();
-  void _trim(double now);
-  void _start_fling(double release_y, double now);
-  void _show(double position);
-
   bool _hooked = false;
 };
 

@@ -206,25 +206,30 @@ TEST(TouchScroll, AFlingDecaysAndStopsBelowTwelveUnitsASecond) {
   ListScreen list;
   list.h.run_for(0.3);
   TouchScroll& s = *list.scroll;
-  s.set_scroll(100);
-  s._pos = 100;
-  s._velocity = 600;
-  s._flinging = true;
+  // A steady drag of 10 units a frame, 600 units a second, let go while moving.
+  std::vector<Step> drag{press(440), move(430)};
+  for (int i = 1; i <= 6; ++i) drag.push_back(move(430.0f - 10.0f * static_cast<float>(i)));
+  drag.push_back(release(360));
+  play(list, drag);
+  ASSERT_TRUE(s.flinging());
+  EXPECT_NEAR(s.velocity(), 600.0 * std::exp(-2.4 / 60.0), 1e-3);
+  const double start = s.exact_position();
+  const double speed = s.velocity();
   double elapsed = 0;
   while (s.flinging() && elapsed < 5) {
     list.h.step();
     elapsed += test::ScreenHarness::FRAME;
     EXPECT_EQ(s.scroll(), std::round(s.exact_position()));
   }
-  EXPECT_NEAR(elapsed, std::log(600.0 / 12.0) / 2.4, 0.03);
+  EXPECT_NEAR(elapsed, std::log(speed / 12.0) / 2.4, 0.03);
   // Each frame moves on at the speed it starts with, then slows: the travel is a geometric sum,
-  // a little over the continuous (600 - 12) / 2.4 = 245 units.
+  // a little over the continuous (v - 12) / 2.4.
   const double dt = test::ScreenHarness::FRAME;
   const double r = std::exp(-2.4 * dt);
   const double frames = std::round(elapsed / dt);
-  const double travel = 600.0 * dt * (1.0 - std::pow(r, frames)) / (1.0 - r);
-  EXPECT_NEAR(s.exact_position() - 100, travel, 1e-6);
-  EXPECT_NEAR(travel, (600.0 - 12.0) / 2.4, 0.03 * 245);
+  const double travel = speed * dt * (1.0 - std::pow(r, frames)) / (1.0 - r);
+  EXPECT_NEAR(s.exact_position() - start, travel, 1e-6);
+  EXPECT_NEAR(travel, (speed - 12.0) / 2.4, 0.03 * 245);
   EXPECT_LT(std::abs(s.velocity()), TouchScroll::STOP_SPEED);
 }
 
@@ -232,11 +237,12 @@ TEST(TouchScroll, AFlingStopsAtTheEnd) {
   ListScreen list;
   list.h.run_for(0.3);
   TouchScroll& s = *list.scroll;
-  s.set_scroll(790);
-  s._pos = 790;
-  s._velocity = 3000;
-  s._flinging = true;
+  s.set_scroll(600);
   list.h.step();
+  play(list, {press(440), move(430), move(330), release(330)});
+  ASSERT_TRUE(s.flinging());
+  ASSERT_LT(s.exact_position(), 800);
+  for (int frame = 0; frame < 120 && s.flinging(); ++frame) list.h.step();
   EXPECT_FALSE(s.flinging());
   EXPECT_EQ(s.scroll(), 800);
   EXPECT_EQ(s.exact_position(), 800);
