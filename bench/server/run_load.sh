@@ -14,19 +14,37 @@ for program in "$server" "$load"; do
 done
 
 log="$(mktemp)"
-"$server" --port=0 --db=:memory: --no-rate-limit 2>"$log" &
-pid=$!
-trap 'kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
+pid=""
+stop_server() {
+  [[ -n "$pid" ]] || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+trap 'stop_server; rm -f "$log"' EXIT
 
-port=""
-for _ in $(seq 100); do
-  port="$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$log")"
-  [[ -n "$port" ]] && break
-  sleep 0.1
-done
-[[ -n "$port" ]] || { echo "run_load: the server did not start" >&2; cat "$log" >&2; exit 1; }
+start_server() { # start_server [server options...]: sets pid and port
+  : >"$log"
+  "$server" --port=0 --db=:memory: --no-rate-limit "$@" 2>"$log" &
+  pid=$!
+  port=""
+  for _ in $(seq 100); do
+    port="$(sed -n 's/.*listening on [^ ]*:\([0-9]*\).*/\1/p' "$log")"
+    [[ -n "$port" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$port" ]] || { echo "run_load: the server did not start" >&2; cat "$log" >&2; exit 1; }
+}
 
+start_server
 "$load" --port="$port" me --connections=1 --seconds="$seconds" --pid="$pid"
 "$load" --port="$port" me --connections=32 --seconds="$seconds" --pid="$pid"
+"$load" --port="$port" tables --tables="$tables" --seconds="$seconds" --pid="$pid"
+echo "server memory: peak $(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$pid/status")"
+stop_server
+
+# The same tables with the searching bot in every seat (its searches count in the server's CPU).
+start_server --practice-bots=strong
+echo "with strong bots:"
 "$load" --port="$port" tables --tables="$tables" --seconds="$seconds" --pid="$pid"
 echo "server memory: peak $(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$pid/status")"

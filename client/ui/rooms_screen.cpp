@@ -81,12 +81,15 @@ void add_felt(gui::Control& card, int mode) {
 const RoomsScreen::Tab RoomsScreen::TABS[3] = {
     {"DROVIK 3P", "dv",
      "3 players. Reach 3 points to call GO or STOP. Bots fill empty seats after a few seconds; "
-     "new players take a bot's seat at the next round."},
+     "new players take a bot's seat at the next round.\n"
+     "Bots play easy at the Rookie Table and strong from the Pro Table up."},
     {"MATGO 2P", "mg",
      "Head-to-head Matgo. Reach 7 points to call GO or STOP. Play a bot while you wait for an "
-     "opponent."},
+     "opponent.\n"
+     "Bots play easy at Matgo Rookie and strong from Matgo Pro up."},
     {"PRACTICE", "practice",
-     "A private table against bots. No coins are won or lost, so it's a safe place to learn."},
+     "A private table against bots. No coins are won or lost, so it's a safe place to learn.\n"
+     "The bots here play easy."},
 };
 
 void RoomsScreen::build() {

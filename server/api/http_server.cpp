@@ -28,6 +28,10 @@ namespace drovik::server {
 namespace {
 
 constexpr auto IDLE_TIMEOUT = std::chrono::seconds(60);
+// Strong bots search on this many threads of their own; a search takes a few milliseconds, so
+// two serve hundreds of tables, and beyond this many waiting the easy bot moves at once.
+constexpr int BOT_THREADS = 2;
+constexpr std::size_t BOT_QUEUE = 64;
 
 int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -241,7 +245,16 @@ class AsioServer final : public Server {
         _acceptor(_io),
         _timer(_io),
         _signals(_io),
-        _guard(asio::make_work_guard(_io)) {
+        _guard(asio::make_work_guard(_io)),
+        _bot_runner(BOT_THREADS, BOT_QUEUE, [this](std::function<void()> done) {
+          // A finished search plays its move on the loop, and the tables' timer follows.
+          asio::post(_io, [this, done = std::move(done)] {
+            done();
+            reschedule();
+          });
+        }) {
+    _tables.use_bot_runner(&_bot_runner);
+    _tables.strong_bots_at_practice(config.strong_practice);
     _clock.set_offset(config.clock_offset);
     if (config.handle_signals) {
       _signals.add(SIGINT);
@@ -335,6 +348,8 @@ class AsioServer final : public Server {
   asio::steady_timer _timer;
   asio::signal_set _signals;
   asio::executor_work_guard<asio::io_context::executor_type> _guard;
+  // Last, so that it stops (and its threads stop posting) before the loop and the tables go.
+  PooledBotRunner _bot_runner;
   int64_t _armed_for = -1;
 };
 

@@ -24,7 +24,8 @@ struct ServerConfig {
   // Fixes every table's deals (and bots) to one seed, so that tests can choose a position;
   // unset, the tables are seeded at random. Never set for real play.
   std::optional<uint64_t> deal_seed;
-  bool handle_signals = false;  // SIGINT and SIGTERM stop the loop
+  bool strong_practice = false;  // the practice table seats the strong bot (load measurements)
+  bool handle_signals = false;   // SIGINT and SIGTERM stop the loop
 };
 
 class Server {

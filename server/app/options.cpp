@@ -34,7 +34,9 @@ std::string usage() {
          "  --clock-offset=S     move the lobby's clock S seconds ahead (0)\n"
          "  --deal-seed=N        deal every table from this seed, for tests only; the server\n"
          "                       warns at start (random; --seed=N is the older name)\n"
-         "  --no-rate-limit      accept any number of sign-ups and code tries per address\n";
+         "  --no-rate-limit      accept any number of sign-ups and code tries per address\n"
+         "  --practice-bots=L    easy or strong: the bots of the practice table (easy; strong\n"
+         "                       is for measuring the server with searching bots)\n";
 }
 
 std::string default_db_path() {
@@ -95,6 +97,10 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       uint64_t seed = 0;
       if (!take() || !number(value, seed)) return key + " needs a whole number from 0";
       config.deal_seed = seed;
+    } else if (key == "--practice-bots") {
+      if (!take() || (value != "easy" && value != "strong"))
+        return "--practice-bots needs easy or strong";
+      config.strong_practice = value == "strong";
     } else {
       return "unknown option " + arg;
     }

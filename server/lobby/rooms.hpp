@@ -15,6 +15,7 @@ struct Room {
   int64_t min = 0;    // the least balance allowed to sit
   bool bots_only = false;
   std::string desc;
+  bool strong_bots = false;  // the searching bot sits here; the easy one otherwise
 };
 
 std::span<const Room> rooms();

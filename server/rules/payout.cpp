@@ -36,8 +36,8 @@ struct Settlement {
   ScoreCard winner_card;
   long long points = 0;
   std::vector<PayLine> lines;
-  std::vector<long long> owed;       // per seat, before balances cap it
-  std::vector<char> loser_sake_pi;   // per seat: the loser's cup was read as junk
+  std::vector<long long> owed;      // per seat, before balances cap it
+  std::vector<char> loser_sake_pi;  // per seat: the loser's cup was read as junk
   long long total = 0;
 };
 
@@ -78,8 +78,7 @@ Settlement settle_with(const Round& r, int winner, const ScoreCard& ws, bool ins
       PayLine line{l, {}};
       if (!instant && ws.part("pi") > 0 && ls.pi <= pibak_limit(r))
         line.mults.push_back({"pibak", 2});
-      if (!instant && ws.part("gwang") > 0 && ls.gwang == 0)
-        line.mults.push_back({"gwangbak", 2});
+      if (!instant && ws.part("gwang") > 0 && ls.gwang == 0) line.mults.push_back({"gwangbak", 2});
       line.mults.insert(line.mults.end(), shared.begin(), shared.end());
       long long amount = sat_mul(out.points, std::max<long long>(r.config.stake, 0));
       for (const auto& m : line.mults) amount = sat_mul(amount, m.x);
@@ -107,7 +106,8 @@ Settlement settle_with(const Round& r, int winner, const ScoreCard& ws, bool ins
         line.mults.clear();
     }
   }
-  for (int l : losers) out.total = std::min(COIN_LIMIT, out.total + out.owed[static_cast<std::size_t>(l)]);
+  for (int l : losers)
+    out.total = std::min(COIN_LIMIT, out.total + out.owed[static_cast<std::size_t>(l)]);
   return out;
 }
 
@@ -121,8 +121,8 @@ Settlement best_settlement(const Round& r, int winner, bool instant, bool missio
   for (const ScoreCard& ws : score_readings(*r.deck, caps)) {
     if (ws.total < r.threshold && ws.total < most_points) continue;
     Settlement s = settle_with(r, winner, ws, false, mission_is_done);
-    if (best && (s.total < best->total ||
-                 (s.total == best->total && ws.total <= best->winner_card.total)))
+    if (best &&
+        (s.total < best->total || (s.total == best->total && ws.total <= best->winner_card.total)))
       continue;
     best = std::move(s);
   }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 
+#include "server/bots/strong_bot.hpp"
 #include "server/lobby/fields.hpp"
 #include "server/lobby/log.hpp"
 
@@ -19,6 +20,8 @@ constexpr std::array<const char*, 12> BOT_NAMES = {"Mina",  "Joon",  "Hana",  "S
                                                    "Taeho", "Yuri",  "Bora",  "Kang",
                                                    "Dami",  "Eunji", "Minho", "Seri"};
 constexpr int64_t NEVER = INT64_MIN / 2;
+// A search answers within milliseconds; if it has not after this long, the easy bot moves.
+constexpr int64_t SEARCH_PATIENCE_MS = 3000;
 
 const char* phase_name(TablePhase p) {
   switch (p) {
@@ -54,8 +57,10 @@ struct Table::Seat {
   TableClient* client = nullptr;
   int64_t last_emote = NEVER;
   rules::Bot bot;
+  uint64_t search_seed;  // the strong bot's seed for this seat's next search
+  int64_t searches = 0;
 
-  explicit Seat(uint64_t seed) : bot(seed) {}
+  explicit Seat(uint64_t seed) : bot(seed), search_seed(seed ^ 0x2545f4914f6cdd1dULL) {}
 };
 
 struct Table::Watcher {
@@ -388,6 +393,7 @@ bool Table::turn_is_automatic(int index) const {
 void Table::schedule_turn(int64_t now) {
   _turn_deadline = -1;
   _bot_due = -1;
+  _search_ticket = 0;  // a search under way is for a turn scheduled anew
   if (!_round || _round->over) return;
   if (turn_is_automatic(_round->turn)) {
     int64_t spread = std::max<int64_t>(0, _timing.bot_max_ms - _timing.bot_min_ms);
@@ -398,6 +404,11 @@ void Table::schedule_turn(int64_t now) {
   }
 }
 
+void Table::use_bot_runner(BotRunner* runner, std::function<int64_t()> now) {
+  _runner = runner;
+  _now = std::move(now);
+}
+
 void Table::bot_move(int index, int64_t now) {
   auto view = rules::seat_view(*_round, index);
   if (view.legal.empty()) {
@@ -405,7 +416,43 @@ void Table::bot_move(int index, int64_t now) {
     _bot_due = now + 1000;
     return;
   }
-  std::string refused = act(index, _seats[static_cast<size_t>(index)]->bot.choose(view), now);
+  Seat& seat = *_seats[static_cast<size_t>(index)];
+  // A search still out when its patience ran out is given up: the easy bot moves instead.
+  const bool waited = _search_ticket != 0;
+  _search_ticket = 0;
+  if (!_room.strong_bots || waited) {
+    play_bot_move(index, seat.bot.choose(view), now);
+    return;
+  }
+  const uint64_t seed =
+      seat.search_seed + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(seat.searches++);
+  if (!_runner || !_now) {
+    play_bot_move(index, rules::StrongBot(seed).choose(view), now);
+    return;
+  }
+  const uint64_t ticket = ++_searches;
+  auto search = [view = std::move(view), seed] { return rules::StrongBot(seed).choose(view); };
+  auto done = [this, alive = std::weak_ptr<int>(_alive), ticket, index](const rules::Action& a) {
+    if (!alive.expired()) searched(ticket, index, a);
+  };
+  if (!_runner->run(std::move(search), std::move(done))) {
+    // The pool is full: no table waits for it.
+    play_bot_move(index, seat.bot.choose(rules::seat_view(*_round, index)), now);
+    return;
+  }
+  _search_ticket = ticket;
+  _bot_due = now + SEARCH_PATIENCE_MS;
+}
+
+void Table::searched(uint64_t ticket, int index, const rules::Action& move) {
+  if (ticket != _search_ticket) return;  // given up, or the round moved on
+  _search_ticket = 0;
+  if (_phase != TablePhase::playing || !_round || _round->over || _round->turn != index) return;
+  play_bot_move(index, move, _now());
+}
+
+void Table::play_bot_move(int index, const rules::Action& move, int64_t now) {
+  std::string refused = act(index, move, now);
   if (!refused.empty()) {
     log_line("table " + _id + ": the bot's move was refused: " + refused);
     _bot_due = now + 1000;
@@ -415,6 +462,7 @@ void Table::bot_move(int index, int64_t now) {
 std::string Table::act(int index, const rules::Action& action, int64_t now) {
   auto applied = rules::apply(*_round, index, action);
   if (!applied.ok()) return applied.error;
+  _search_ticket = 0;  // whatever a search was for, the round has moved on
   json::array events = std::move(applied.events);
   for (const auto& e : events) {
     const auto* o = e.if_object();

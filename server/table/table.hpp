@@ -16,6 +16,7 @@
 #include "server/lobby/lobby.hpp"
 #include "server/lobby/rooms.hpp"
 #include "server/rules/round.hpp"
+#include "server/table/bot_runner.hpp"
 #include "server/table/table_client.hpp"
 #include "server/table/timing.hpp"
 
@@ -65,6 +66,10 @@ class Table {
   // A message other than "hello" from an attached connection.
   void on_message(TableClient* client, const boost::json::object& message, int64_t now);
 
+  // Strong bots search through `runner` from now on, and their moves are applied at `now()`.
+  // Without one they search on the caller's thread.
+  void use_bot_runner(BotRunner* runner, std::function<int64_t()> now);
+
   // Runs what is due by `now`: countdowns, deadlines and bot moves.
   void tick(int64_t now);
   // The next moment something is due, or -1 when nothing is scheduled.
@@ -91,6 +96,10 @@ class Table {
   // Applies a move of the seat at turn; returns why it was refused, or "".
   std::string act(int seat, const rules::Action& action, int64_t now);
   void bot_move(int seat, int64_t now);
+  // Plays the move the table's bot chose, or looks after a refused one.
+  void play_bot_move(int seat, const rules::Action& move, int64_t now);
+  // A search sent to the runner came back.
+  void searched(uint64_t ticket, int seat, const rules::Action& move);
   void finish_round(boost::json::array& events, int64_t now);
   void broadcast(const boost::json::array& events, int64_t now);
   void send_update(TableClient* client, int you, bool queued, const boost::json::array& events,
@@ -120,6 +129,12 @@ class Table {
   std::vector<int> _specials;   // special plays per seat this round
   boost::json::object _result;  // the last round's result, shown during "result"
   bool _finished = false;
+  BotRunner* _runner = nullptr;
+  std::function<int64_t()> _now;
+  uint64_t _search_ticket = 0;  // the search the table waits for, 0 none
+  uint64_t _searches = 0;       // searches started, for their tickets
+  // Searches that come back after the table is gone find this expired.
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 
 }  // namespace drovik::server

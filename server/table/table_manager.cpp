@@ -72,7 +72,10 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
       if (!_lobby.settle(seats, out)) return std::nullopt;
       return out;
     };
-    auto table = std::make_unique<Table>(id, *room, _deck, _timing, settler, _rng.next(), now);
+    Room seated = *room;
+    if (seated.bots_only && _strong_practice) seated.strong_bots = true;
+    auto table = std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), now);
+    table->use_bot_runner(_runner, _now);
     chosen = table.get();
     _tables.emplace(id, std::move(table));
   }
@@ -136,6 +139,11 @@ void TableManager::message(const std::string& table_id, TableClient* client,
 void TableManager::disconnected(const std::string& table_id, TableClient* client) {
   if (Table* table = find(table_id)) table->detach(client, _now());
   drop_finished();
+}
+
+void TableManager::use_bot_runner(BotRunner* runner) {
+  _runner = runner;
+  for (auto& [id, table] : _tables) table->use_bot_runner(runner, _now);
 }
 
 void TableManager::tick() {

@@ -32,6 +32,12 @@ class TableManager {
                const boost::json::object& message);
   void disconnected(const std::string& table_id, TableClient* client);
 
+  // Strong bots at every table, present and future, search through `runner` (which must
+  // outlive the tables); without one they search on the calling thread.
+  void use_bot_runner(BotRunner* runner);
+  // Practice tables made from now on seat the strong bot instead of the easy one.
+  void strong_bots_at_practice(bool on) { _strong_practice = on; }
+
   void tick();
   // Monotonic milliseconds of the next due timer, or -1.
   int64_t next_wake() const;
@@ -53,6 +59,8 @@ class TableManager {
   std::function<int64_t()> _now;
   std::map<std::string, std::unique_ptr<Table>> _tables;
   uint64_t _next_id = 1;
+  BotRunner* _runner = nullptr;
+  bool _strong_practice = false;
 };
 
 }  // namespace drovik::server

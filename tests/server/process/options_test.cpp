@@ -41,3 +41,22 @@ TEST(ServerOptions, ABadDealSeedIsRefusedWithWhatItNeeds) {
   }
   EXPECT_NE(usage().find("--deal-seed=N"), std::string::npos);
 }
+
+TEST(ServerOptions, PracticeSeatsTheEasyBotUnlessStrongIsAskedFor) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+    bool strong;
+  } cases[] = {
+      {{}, "", false},
+      {{"--practice-bots=strong"}, "", true},
+      {{"--practice-bots", "easy"}, "", false},
+      {{"--practice-bots=hard"}, "--practice-bots needs easy or strong", false},
+      {{"--practice-bots"}, "--practice-bots needs easy or strong", false},
+  };
+  for (const auto& c : cases) {
+    ServerConfig config;
+    EXPECT_EQ(parse(c.args, config), c.error);
+    EXPECT_EQ(config.strong_practice, c.strong);
+  }
+}

@@ -133,8 +133,8 @@ TEST(Deal, FourOfAMonthOnTheFloorIsDealtAgainFromTheSameSeed) {
 }
 
 TEST(Deal, AChosenOrderWithFourOfAMonthOnTheFloorIsRefused) {
-  const auto order = order_starting({PINE_CRANE, PINE_RIBBON, PINE_JUNK_A, PINE_JUNK_B, PLUM_BIRD,
-                                     CHERRY_BRIGHT});
+  const auto order =
+      order_starting({PINE_CRANE, PINE_RIBBON, PINE_JUNK_A, PINE_JUNK_B, PLUM_BIRD, CHERRY_BRIGHT});
   const auto r = deal_from_order(test_deck(), config_for(3), order, {});
   EXPECT_FALSE(r);
   EXPECT_NE(r.error.find("four cards of one month"), std::string::npos) << r.error;

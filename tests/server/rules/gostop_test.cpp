@@ -116,14 +116,14 @@ const std::vector<int> TEN_JUNK = {PINE_JUNK_A,   PINE_JUNK_B,   PLUM_JUNK_A,   
 const std::vector<int> BRIGHTS = {PINE_CRANE, CHERRY_BRIGHT, MOON};
 
 // Three brights and ten junk: 4 points, pi-bak for a loser with five junk or fewer.
-const std::vector<int> LOSING_JUNK_WIN = {PINE_CRANE,  CHERRY_BRIGHT, MOON,        PINE_JUNK_A,
-                                          PINE_JUNK_B, PLUM_JUNK_A,   PLUM_JUNK_B, CHERRY_JUNK_A,
-                                          CHERRY_JUNK_B, WISTERIA_JUNK_A, WISTERIA_JUNK_B,
-                                          IRIS_JUNK_A, IRIS_JUNK_B};
+const std::vector<int> LOSING_JUNK_WIN = {
+    PINE_CRANE,      CHERRY_BRIGHT, MOON,          PINE_JUNK_A,   PINE_JUNK_B,
+    PLUM_JUNK_A,     PLUM_JUNK_B,   CHERRY_JUNK_A, CHERRY_JUNK_B, WISTERIA_JUNK_A,
+    WISTERIA_JUNK_B, IRIS_JUNK_A,   IRIS_JUNK_B};
 // Six animals, the sake cup and nine junk: 3 points with seven animals, or 4 with eleven junk.
 const std::vector<int> WINNER_WITH_SAKE = {
-    PLUM_BIRD,   WISTERIA_BIRD, IRIS_ANIMAL,   PEONY_ANIMAL,  CLOVER_ANIMAL,   DEER,
-    SAKE,        PINE_JUNK_A,   PINE_JUNK_B,   PLUM_JUNK_A,   PLUM_JUNK_B,     CHERRY_JUNK_A,
+    PLUM_BIRD,     WISTERIA_BIRD,   IRIS_ANIMAL,     PEONY_ANIMAL, CLOVER_ANIMAL, DEER,
+    SAKE,          PINE_JUNK_A,     PINE_JUNK_B,     PLUM_JUNK_A,  PLUM_JUNK_B,   CHERRY_JUNK_A,
     CHERRY_JUNK_B, WISTERIA_JUNK_A, WISTERIA_JUNK_B, IRIS_JUNK_A};
 
 struct PayCase {
@@ -267,15 +267,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {120, -40, -80},
                 {"1:", "2: pibak x2"}},
         // ... and as an animal when the junk reading would not spare it anyway.
-        PayCase{"losing_sake_holder_keeps_it_an_animal",
-                3,
-                {{PLUM_BIRD, WISTERIA_BIRD, IRIS_ANIMAL, PEONY_ANIMAL, CLOVER_ANIMAL, DEER,
-                  SWALLOW},
-                 {PHOENIX, SAKE, PEONY_JUNK_A},
-                 {RAIN_MAN}},
-                no_op,
-                {120, -60, -60},
-                {"1: meongbak x2", "2: meongbak x2"}},
+        PayCase{
+            "losing_sake_holder_keeps_it_an_animal",
+            3,
+            {{PLUM_BIRD, WISTERIA_BIRD, IRIS_ANIMAL, PEONY_ANIMAL, CLOVER_ANIMAL, DEER, SWALLOW},
+             {PHOENIX, SAKE, PEONY_JUNK_A},
+             {RAIN_MAN}},
+            no_op,
+            {120, -60, -60},
+            {"1: meongbak x2", "2: meongbak x2"}},
         // A winning holder reads it the way that wins most: as the seventh animal (3 points,
         // meong-bak) rather than as junk (4 points, nobody on pi-bak).
         PayCase{"winning_sake_holder_reads_it_for_the_most_coins",

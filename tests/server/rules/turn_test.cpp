@@ -98,15 +98,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SameCardsCase{
             "two_plain_junk", PINE_CRANE, {PINE_JUNK_A, PINE_JUNK_B, MAPLE_JUNK_A}, {}, false},
-        SameCardsCase{
-            "two_plain_junk_of_paulownia", PAUL_DOUBLE, {PAUL_JUNK_B, PAUL_JUNK_A, MAPLE_JUNK_A},
-            {}, false},
-        SameCardsCase{
-            "plain_and_double_junk", PAUL_JUNK_A, {PAUL_JUNK_B, PAUL_DOUBLE, MAPLE_JUNK_A}, {},
-            true},
-        SameCardsCase{"bright_and_animal", PAMPAS_JUNK_A, {MOON, GEESE, MAPLE_JUNK_A}, {}, true},
-        SameCardsCase{"junk_and_animal", PAMPAS_JUNK_A, {PAMPAS_JUNK_B, GEESE, MAPLE_JUNK_A}, {},
+        SameCardsCase{"two_plain_junk_of_paulownia",
+                      PAUL_DOUBLE,
+                      {PAUL_JUNK_B, PAUL_JUNK_A, MAPLE_JUNK_A},
+                      {},
+                      false},
+        SameCardsCase{"plain_and_double_junk",
+                      PAUL_JUNK_A,
+                      {PAUL_JUNK_B, PAUL_DOUBLE, MAPLE_JUNK_A},
+                      {},
                       true},
+        SameCardsCase{"bright_and_animal", PAMPAS_JUNK_A, {MOON, GEESE, MAPLE_JUNK_A}, {}, true},
+        SameCardsCase{
+            "junk_and_animal", PAMPAS_JUNK_A, {PAMPAS_JUNK_B, GEESE, MAPLE_JUNK_A}, {}, true},
         SameCardsCase{"a_junk_the_mission_names",
                       PAUL_DOUBLE,
                       {PAUL_JUNK_A, PAUL_JUNK_B, MAPLE_JUNK_A},

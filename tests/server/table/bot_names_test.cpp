@@ -46,8 +46,9 @@ TEST(TableSeats, EveryNameAtATableIsDistinct) {
     const Room& room = *find_room(room_id);
     for (uint64_t seed = 0; seed < 200; ++seed) {
       // Nothing settles here: the test looks at the deal only.
-      Table table("t", room, rules::testing::test_deck(), TableTiming{},
-                  [](const auto&) { return std::nullopt; }, seed, 0);
+      Table table(
+          "t", room, rules::testing::test_deck(), TableTiming{},
+          [](const auto&) { return std::nullopt; }, seed, 0);
       const std::string human = humans[seed % std::size(humans)];
       ASSERT_TRUE(table.add_player({1, human, 0, 1000000}, 0));
       RecordingClient client;

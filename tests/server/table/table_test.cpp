@@ -184,6 +184,22 @@ TEST(Table, ARoundWithBotsEndsInAResultAndSettlesCoins) {
             coins_of(s, who));
 }
 
+TEST(Table, StrongBotsPlayAProRoomToItsResultThroughTheSearchPool) {
+  RunningServer s;
+  std::string who = s.new_player();
+  WsClient ws;
+  ASSERT_TRUE(sit(ws, s, match(s, who, "mg-pro"), who));
+  ws.send({{"t", "auto"}, {"on", true}});
+  // Every move of both seats is searched off the loop and played when it comes back.
+  auto result = ws.wait_for([](const json::object& m) { return has_event(m, "result"); }, 30s);
+  ASSERT_TRUE(result);
+  const auto& coins = st(*result).at("result").as_object().at("coins").as_array();
+  ASSERT_EQ(coins.size(), 2u);
+  EXPECT_EQ(num(coins[0]) + num(coins[1]), 0);
+  // The lobby is served meanwhile.
+  EXPECT_EQ(s.call("GET", "/api/me", "", who).status, 200);
+}
+
 TEST(Table, PracticeMovesNoCoinsAndCountsNothing) {
   RunningServer s;
   std::string who = s.new_player();

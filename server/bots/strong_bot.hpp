@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "server/bots/bot.hpp"
+#include "server/rules/round.hpp"
+
+namespace drovik::rules {
+
+// The bot of the pro rooms and above. It decides from its seat's view only: for each move it
+// may make it plays the round out many times, each time over a fresh sample of the cards it
+// cannot see (the other hands and the pile, dealt at random from what is left), and keeps the
+// move that wins it the most coins on average; GO or STOP is chosen the same way. The same seed
+// and the same view give the same move.
+class StrongBot {
+ public:
+  explicit StrongBot(std::uint64_t seed = 0);
+
+  // One of `view.legal`; the view must be of the seat at turn with a non-empty legal list.
+  Action choose(const SeatView& view);
+
+ private:
+  Rng _rng;
+  Bot _easy;  // chooses between two floor cards, which the playouts leave to it
+};
+
+}  // namespace drovik::rules
