@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/services/layout.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/gui/canvas.hpp"
 #include "platform/gui/label.hpp"
@@ -9,7 +10,7 @@
 namespace drovik {
 namespace {
 
-constexpr float WIDTH = 360.0f;
+constexpr float WIDTH = CANVAS_W;
 constexpr float EDGE_LINE = 3.0f;
 constexpr float TEXT_Y = 10.0f;
 constexpr float SUBTITLE_Y = 46.0f;

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/table_text.hpp"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/services/cards.hpp"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/services/cards.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/table_text.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/services/cards.hpp"
 #include "client/services/layout.hpp"

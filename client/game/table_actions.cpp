@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/floating_text.hpp"
 #include "client/game/opponent_panels.hpp"
 #include "client/game/table_screen.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/game/banner.hpp"
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/flight_layer.hpp"
 #include "client/game/floating_text.hpp"
 #include "client/game/floor_view.hpp"
@@ -16,6 +16,7 @@
 #include "client/game/table_geometry.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/services/cards.hpp"
+#include "client/services/layout.hpp"
 #include "client/services/sfx.hpp"
 #include "platform/anim/awaitables.hpp"
 #include "platform/anim/scheduler.hpp"
@@ -47,7 +48,7 @@ constexpr double SHAKE_CARD_SCALE = 1.5;
 constexpr float SHAKE_PITCH = 52.0f;
 constexpr float SHAKE_RISE = 36.0f;
 constexpr int SHAKE_DEPTH = 5;
-constexpr float CANVAS_MIDDLE = 180.0f;
+constexpr float CANVAS_MIDDLE = CANVAS_W / 2.0f;
 
 const gui::Color STOP_BLUE = gui::Color::hex("#3a66c8");
 const gui::Color MISSION_PURPLE = gui::Color::hex("#7046a8");

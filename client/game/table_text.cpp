@@ -6,6 +6,7 @@
 
 #include "client/game/table_geometry.hpp"
 #include "client/services/cards.hpp"
+#include "client/services/layout.hpp"
 #include "client/services/ui_theme.hpp"
 #include "platform/json/loose.hpp"
 
@@ -71,7 +72,7 @@ double strip_step(double width, std::size_t cards) {
 
 double hand_row_start(std::size_t count, double pitch) {
   const double card_w = TableGeometry::CARD_W * TableGeometry::HAND_SCALE;
-  return 180.0 - (static_cast<double>(count) * pitch - (pitch - card_w)) / 2.0;
+  return CANVAS_W / 2.0 - (static_cast<double>(count) * pitch - (pitch - card_w)) / 2.0;
 }
 
 }  // namespace table_text

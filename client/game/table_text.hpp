@@ -29,7 +29,7 @@ std::string waiting(double seconds_left, bool practice);
 std::string strip(const std::string& label, std::int64_t count, std::int64_t points);
 // The step between the cards of a strip `width` wide so that they never run past it.
 double strip_step(double width, std::size_t cards);
-// The x of the first of `count` hand cards in a row centred on x 180.
+// The x of the first of `count` hand cards in a row centred on the canvas.
 double hand_row_start(std::size_t count, double pitch);
 
 }  // namespace drovik::table_text

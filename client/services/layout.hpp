@@ -1,15 +1,19 @@
 #pragma once
 
+#include "platform/app/insets.hpp"
 #include "platform/gui/geometry.hpp"
 
 namespace drovik {
+
+// The canvas width every screen is laid out on: the platform's, in the units controls use.
+inline constexpr float CANVAS_W = app::CANVAS_WIDTH;
 
 // The canvas every screen is laid out on and the device's safe area in canvas units. Nothing is
 // cached: each call reads the window, the display and the command line again.
 class Layout {
  public:
-  static constexpr double WIDTH = 360.0;
-  static constexpr double MIN_HEIGHT = 640.0;
+  static constexpr double WIDTH = CANVAS_W;
+  static constexpr double MIN_HEIGHT = app::CANVAS_MIN_HEIGHT;
 
   struct Insets {
     double top = 0.0;

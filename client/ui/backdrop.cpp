@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "client/services/layout.hpp"
 #include "client/services/ui_theme.hpp"
 #include "platform/core/random.hpp"
 #include "platform/gui/canvas.hpp"
@@ -58,7 +59,7 @@ void Backdrop::process(double dt) {
 }
 
 void Backdrop::draw(gui::Canvas& canvas) {
-  const float w = 360.0f;
+  const float w = CANVAS_W;
   const float h = size().y;
   const float band = h / SKY_BANDS;
   for (int i = 0; i < SKY_BANDS; ++i) {

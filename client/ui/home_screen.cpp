@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "client/services/layout.hpp"
 #include "client/main.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"
-#include "client/ui/card_fan.hpp"
+#include "client/widgets/card_fan.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/core/platform_info.hpp"
 #include "platform/gui/button.hpp"
@@ -92,7 +93,7 @@ void HomeScreen::build() {
   sfx().bgm("title");
   top_bar();
   _build_logo();
-  CardFan::add_to(*this, {180.0f, static_cast<float>(FAN_Y + FAN_SHARE * mid)});
+  CardFan::add_to(*this, {CANVAS_W / 2.0f, static_cast<float>(FAN_Y + FAN_SHARE * mid)});
 
   auto login = small_button("DAILY LOGIN REWARD READY!");
   login->set_rect({PLAY_X, static_cast<float>(LOGIN_Y + FAN_SHARE * mid), PLAY_W, LOGIN_H});
@@ -163,7 +164,7 @@ void HomeScreen::_build_play_buttons() {
 
 void HomeScreen::_build_quest_box() {
   const float top = static_cast<float>(H - NAV_H) - QUESTS_ABOVE_DOCK;
-  _quest_box = panel({(360.0f - QUESTS_W) / 2.0f, top, QUESTS_W, QUESTS_H});
+  _quest_box = panel({(CANVAS_W - QUESTS_W) / 2.0f, top, QUESTS_W, QUESTS_H});
   // A plain tap target: no press look and no sound.
   _quest_box->on_pointer = [this](gui::PointerEvent& event) {
     if (event.is_left_press()) {

@@ -12,11 +12,11 @@ void Screen::nav_dock(const std::string& active) {
   const Layout& metrics = drovik::layout();
   const float top = static_cast<float>(H - NAV_H);
   auto bar = std::make_unique<Dock>();
-  bar->set_rect({0.0f, top, 360.0f, static_cast<float>(NAV_H + metrics.insets().bottom)});
+  bar->set_rect({0.0f, top, CANVAS_W, static_cast<float>(NAV_H + metrics.insets().bottom)});
   add_child(std::move(bar));
 
   const float m = static_cast<float>(metrics.corner_margin());
-  const float w = (360.0f - 2.0f * m) / 5.0f;
+  const float w = (CANVAS_W - 2.0f * m) / 5.0f;
   // Decided once: claiming on this screen leaves the badge until the next screen's dock.
   const bool claimable = store().claimable() > 0;
   for (std::size_t i = 0; i < NAV.size(); ++i) {

@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "client/services/layout.hpp"
 #include "client/main.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
-#include "client/ui/card_fan.hpp"
+#include "client/widgets/card_fan.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/core/random.hpp"
 #include "platform/gui/button.hpp"
@@ -68,18 +69,18 @@ void OnboardScreen::build() {
   const float head = static_cast<float>(mid * 0.5);
   centred_label(*this, "DROVIK", LOGO_Y + head, 32, UiTheme::ACCENT, true);
   centred_label(*this, "Korean flower cards, online", SUBTITLE_Y + head, 8, UiTheme::MUTED, true);
-  CardFan::add_to(*this, {180.0f, FAN_Y + head});
+  CardFan::add_to(*this, {CANVAS_W / 2.0f, FAN_Y + head});
 
   const float body = static_cast<float>(mid);
   _build_form(FORM_Y + body);
 
   auto go = button("START", UiTheme::ACCENT, 24);
-  go->set_rect({(360.0f - GO_W) / 2.0f, GO_Y + body, GO_W, GO_H});
+  go->set_rect({(CANVAS_W - GO_W) / 2.0f, GO_Y + body, GO_W, GO_H});
   _go = add_child(std::move(go));
   _go->pressed.connect(_go->life(), [this] { anim::spawn(life(), _start()); });
 
   auto link = small_button("I have a transfer code");
-  link->set_rect({(360.0f - GO_W) / 2.0f, LINK_Y + body, GO_W, LINK_H});
+  link->set_rect({(CANVAS_W - GO_W) / 2.0f, LINK_Y + body, GO_W, LINK_H});
   gui::Button* placed = add_child(std::move(link));
   placed->pressed.connect(placed->life(), [this] {
     if (main) main->go_to("more", {{"transfer", true}});

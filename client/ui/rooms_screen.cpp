@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "client/game/card_view.hpp"
+#include "client/services/layout.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/main.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
@@ -24,7 +25,7 @@ namespace {
     register_screen("rooms", [] { return std::make_unique<RoomsScreen>(); });
 
 constexpr float SIDE = 8.0f;
-constexpr float LIST_W = 360.0f - 2.0f * SIDE;
+constexpr float LIST_W = CANVAS_W - 2.0f * SIDE;
 constexpr float TABS_Y = 46.0f;
 constexpr float TAB_H = 28.0f;
 constexpr float TAB_GAP = 4.0f;

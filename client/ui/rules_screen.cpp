@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/main.hpp"
 #include "client/services/cards.hpp"
 #include "client/services/store.hpp"

@@ -35,7 +35,7 @@ void Screen::enter() {
   H = drovik::layout().safe_height();
   mid = std::floor((H - 640.0) * 0.5);
   set_position({0.0f, static_cast<float>(T)});
-  set_size({360.0f, static_cast<float>(H)});
+  set_size({CANVAS_W, static_cast<float>(H)});
 
   const gui::Vec2 canvas = drovik::layout().size();
   if (wants_backdrop()) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "client/services/layout.hpp"
 #include "client/main.hpp"
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"
@@ -32,7 +33,7 @@ gui::Panel* framed_box(gui::Control& holder, gui::Rect2 rect, gui::Color fill, g
 void Screen::top_bar(const std::string& title, const std::string& back) {
   auto fill = std::make_unique<gui::Panel>();
   fill->add_style_override("panel", UiTheme::box(UiTheme::INK, UiTheme::INK, 0, 0, 0));
-  fill->set_rect({0.0f, static_cast<float>(-T), 360.0f, static_cast<float>(T) + BAR_H});
+  fill->set_rect({0.0f, static_cast<float>(-T), CANVAS_W, static_cast<float>(T) + BAR_H});
   add_child(std::move(fill));
 
   float x = 6.0f;

@@ -39,7 +39,7 @@ const std::optional<std::string>& installed_dir() {
     if (base.empty()) return std::nullopt;
     std::error_code error;
     const fs::path shared = base / ".." / "share" / "drovik";
-    if (fs::is_regular_file(shared / "data" / "cards.json", error)) {
+    if (fs::is_regular_file(shared / RESOURCE_MARKER, error)) {
       return fs::weakly_canonical(shared, error).string();
     }
     const fs::path beside = base / "resources";

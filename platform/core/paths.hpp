@@ -5,9 +5,12 @@
 
 namespace drovik::core {
 
+// The file that marks an installed resources folder as this program's.
+inline constexpr std::string_view RESOURCE_MARKER = "drovik-resources";
+
 // The packaged resources folder (holds data/ and assets/): $DROVIK_RESOURCES when set, else
-// <exe dir>/../share/drovik when it has data/cards.json, else <exe dir>/resources when it exists,
-// else the source tree's folder the build was made from.
+// <exe dir>/../share/drovik when it holds RESOURCE_MARKER, else <exe dir>/resources when it
+// exists, else the source tree's folder the build was made from.
 std::string resource_dir();
 
 // `rel` is a path inside the resources folder, e.g. "data/cards.json".

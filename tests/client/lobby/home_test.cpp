@@ -7,7 +7,7 @@
 
 #include "client/services/net.hpp"
 #include "client/services/store.hpp"
-#include "client/ui/card_fan.hpp"
+#include "client/widgets/card_fan.hpp"
 #include "client/ui/home_screen.hpp"
 #include "client/ui/login_calendar.hpp"
 #include "client/ui/onboard_screen.hpp"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/services/cards.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/rules_screen.hpp"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/services/cards.hpp"
-#include "client/ui/card_fan.hpp"
+#include "client/widgets/card_fan.hpp"
 #include "platform/gui/button.hpp"
 #include "tests/client/shell/probe_screen.hpp"
 #include "tests/client/support/screen_harness.hpp"

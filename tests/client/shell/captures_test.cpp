@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/services/store.hpp"
-#include "client/ui/card_fan.hpp"
+#include "client/widgets/card_fan.hpp"
 #include "client/ui/nav_button.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/gui/label.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/result_panel.hpp"
 #include "client/main.hpp"
 #include "platform/gui/button.hpp"

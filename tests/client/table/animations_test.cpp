@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/game/banner.hpp"
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/table/table_b_support.hpp"

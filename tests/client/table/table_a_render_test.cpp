@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/timer_bar.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/gui/panel.hpp"

@@ -20,7 +20,7 @@
 #include <boost/json.hpp>
 
 #include "client/game/banner.hpp"
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/game/floor_view.hpp"
 #include "client/game/hand_row.hpp"
 #include "client/game/prompt_layer.hpp"

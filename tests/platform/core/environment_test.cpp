@@ -133,13 +133,14 @@ std::string probe_from(const fs::path& exe, const std::optional<std::string>& re
 TEST(Paths, ResourcesAreFoundFromTheBuildFolderAndFromAnInstalledLayout) {
   TempDir dir;
   const fs::path root = dir.path();
-  // Installed: <prefix>/bin/program with <prefix>/share/drovik/data/cards.json.
-  fs::create_directories(root / "usr" / "share" / "drovik" / "data");
-  std::ofstream(root / "usr" / "share" / "drovik" / "data" / "cards.json") << "[]";
+  // Installed: <prefix>/bin/program with <prefix>/share/drovik holding the marker.
+  fs::create_directories(root / "usr" / "share" / "drovik");
+  std::ofstream(root / "usr" / "share" / "drovik" / std::string(RESOURCE_MARKER)) << "drovik\n";
   EXPECT_EQ(fs::path(probe_from(root / "usr" / "bin" / "drovik")),
             fs::canonical(root / "usr" / "share" / "drovik"));
-  // A share folder without the card catalogue is someone else's.
-  fs::create_directories(root / "other" / "share" / "drovik");
+  // A share folder without the marker is someone else's, whatever game files it holds.
+  fs::create_directories(root / "other" / "share" / "drovik" / "data");
+  std::ofstream(root / "other" / "share" / "drovik" / "data" / "cards.json") << "[]";
   fs::create_directories(root / "other" / "bin" / "resources");
   EXPECT_EQ(fs::path(probe_from(root / "other" / "bin" / "drovik")),
             root / "other" / "bin" / "resources");

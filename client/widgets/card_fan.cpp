@@ -1,9 +1,9 @@
-#include "client/ui/card_fan.hpp"
+#include "client/widgets/card_fan.hpp"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 #include "client/services/cards.hpp"
 
 namespace drovik {

@@ -1,4 +1,4 @@
-#include "client/game/card_view.hpp"
+#include "client/widgets/card_view.hpp"
 
 #include <algorithm>
 #include <cmath>
