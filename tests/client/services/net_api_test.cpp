@@ -26,15 +26,17 @@ std::vector<CallCase> every_call() {
       {"rooms", [](Net& n) { return n.rooms(); }, "GET", "/api/rooms", "", false},
       {"leaderboard", [](Net& n) { return n.leaderboard("weekly"); }, "GET",
        "/api/leaderboard?board=weekly", "", true},
-      {"post without payload", [](Net& n) { return n.post("/api/refill"); }, "POST",
-       "/api/refill", "{}", true},
+      {"post without payload", [](Net& n) { return n.post("/api/refill"); }, "POST", "/api/refill",
+       "{}", true},
       {"post with payload",
-       [](Net& n) { return n.post("/api/quest/claim", boost::json::object{{"id", "q1"}}); },
+       [](Net& n) {
+         return n.post("/api/quest/claim", boost::json::object{{"id", "q1"}});
+       },
        "POST", "/api/quest/claim", R"({"id":"q1"})", true},
       {"rename", [](Net& n) { return n.rename("Ana", 3); }, "PATCH", "/api/player",
        R"({"name":"Ana","avatar":3})", true},
-      {"create_account", [](Net& n) { return n.create_account("Ana", 3); }, "POST",
-       "/api/player", R"({"name":"Ana","avatar":3})", false},
+      {"create_account", [](Net& n) { return n.create_account("Ana", 3); }, "POST", "/api/player",
+       R"({"name":"Ana","avatar":3})", false},
       {"claim_transfer", [](Net& n) { return n.claim_transfer("AB12"); }, "POST",
        "/api/transfer/claim", R"({"code":"AB12"})", false},
       {"call_api without payload", [](Net& n) { return n.call_api("POST", "/api/x"); }, "POST",
@@ -96,7 +98,9 @@ TEST_F(NetApiTest, RepliesBecomeResults) {
       {{200, "[1,2]"}, true, "{}", "Something went wrong (200)"},
       {{200, "not json"}, true, "{}", "Something went wrong (200)"},
       {{500, "<html>oops</html>", "text/html"}, false, "{}", "Something went wrong (500)"},
-      {{400, R"({"error":"That name is taken."})"}, false, R"({"error":"That name is taken."})",
+      {{400, R"({"error":"That name is taken."})"},
+       false,
+       R"({"error":"That name is taken."})",
        "That name is taken."},
       {{404, R"({"detail":"x"})"}, false, R"({"detail":"x"})", "Something went wrong (404)"},
   };
@@ -216,9 +220,7 @@ class RecordingTransport : public NetTransport {
     response.body = "{}";
     done(response);
   }
-  std::unique_ptr<TableSocket> connect(const std::string&, std::size_t) override {
-    return nullptr;
-  }
+  std::unique_ptr<TableSocket> connect(const std::string&, std::size_t) override { return nullptr; }
   std::vector<net::HttpRequest> seen;
 };
 

@@ -55,9 +55,7 @@ class NetFixture : public ::testing::Test {
     return *net_service;
   }
 
-  void set_account(boost::json::object account) {
-    store().data["account"] = std::move(account);
-  }
+  void set_account(boost::json::object account) { store().data["account"] = std::move(account); }
 
   // One frame: the network's ready handlers, then timers, next-frame waiters and tweens.
   void frame(double dt = FRAME) {

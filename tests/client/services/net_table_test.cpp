@@ -22,8 +22,8 @@ class NetTableTest : public NetFixture {
     net_service->table_message.connect(life.token(), [this](const boost::json::object& message) {
       messages.push_back(json::get_text(message, "t"));
     });
-    net_service->table_closed.connect(life.token(),
-                                      [this](const std::string& reason) { closed.push_back(reason); });
+    net_service->table_closed.connect(
+        life.token(), [this](const std::string& reason) { closed.push_back(reason); });
   }
 
   Net& net() { return *net_service; }
@@ -39,7 +39,8 @@ class NetTableTest : public NetFixture {
   int hellos() const {
     int count = 0;
     for (const auto& text : server.ws_received()) {
-      if (json::get_text(json::parse_object(text).value_or(boost::json::object()), "t") == "hello") {
+      if (json::get_text(json::parse_object(text).value_or(boost::json::object()), "t") ==
+          "hello") {
         ++count;
       }
     }
@@ -87,7 +88,9 @@ TEST_F(NetTableTest, JoinFailuresGiveTheirTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {"server's error", {409, R"({"error":"Not enough coins."})"}, UpgradeMode::accept,
+      {"server's error",
+       {409, R"({"error":"Not enough coins."})"},
+       UpgradeMode::accept,
        "Not enough coins."},
       {"bare failure", {500, "x", "text/plain"}, UpgradeMode::accept, "Something went wrong (500)"},
       {"no table in the reply", {200, "{}"}, UpgradeMode::accept, CANT_REACH_TABLE},
@@ -122,8 +125,8 @@ TEST_F(NetTableTest, UnreachableServerLeavesTheLinkIdle) {
 
 TEST_F(NetTableTest, MessagesArriveInOrderAndOnlyObjectsAreDelivered) {
   join_open();
-  for (const char* text : {R"({"t":"a"})", "[1,2]", "5", R"({"t":"b"})", "not json", R"("x")",
-                           R"({"t":"c"})"}) {
+  for (const char* text :
+       {R"({"t":"a"})", "[1,2]", "5", R"({"t":"b"})", "not json", R"("x")", R"({"t":"c"})"}) {
     server.ws_send(text);
   }
   ASSERT_TRUE(frames_until([&] { return messages.size() >= 3; }, 0.0));
@@ -297,8 +300,8 @@ TEST_F(NetLinkFakeTest, ACallerThatGoesAwayLeavesTheLinkConsistent) {
   net.send({{"t", "ready"}});
   net.leave_table();
   EXPECT_FALSE(net.in_table());
-  EXPECT_EQ(*fake.sent[0], (std::vector<std::string>{R"({"t":"hello"})", R"({"t":"ready"})",
-                                                     R"({"t":"leave"})"}));
+  EXPECT_EQ(*fake.sent[0],
+            (std::vector<std::string>{R"({"t":"hello"})", R"({"t":"ready"})", R"({"t":"leave"})"}));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(LooseInt, AnyNumberCutTowardZeroOthersGiveTheDefault) {
       {"9.2233720368547758E18", MAX},  // 2^63 as a real: one past the top
       {"-9.2233720368547758E18", MIN},
       {"100000000000000000000", MAX},  // too long for any integer type: read as a real
-      {"18446744073709551615", MAX},  // beyond the signed range: clamped
+      {"18446744073709551615", MAX},   // beyond the signed range: clamped
       {"-9223372036854775808", MIN},
       {"1e300", MAX},
       {"-1e300", MIN},
@@ -68,9 +68,9 @@ TEST(LooseInt, RangedReadSaturatesIntoTheRangeAndKeepsItsDefault) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {"5", 5},           {"0", 0},       {"51", 51},     {"52", 51},
-      {"-1", 0},          {"-3E2", 0},    {"4.9e1", 49},  {"9223372036854775807", 51},
-      {"-1e300", 0},      {"1e300", 51},  {"\"7\"", -1}, {"null", -1},
+      {"5", 5},      {"0", 0},      {"51", 51},    {"52", 51},
+      {"-1", 0},     {"-3E2", 0},   {"4.9e1", 49}, {"9223372036854775807", 51},
+      {"-1e300", 0}, {"1e300", 51}, {"\"7\"", -1}, {"null", -1},
   };
   for (const auto& c : cases) {
     const auto value = parse(c.json);

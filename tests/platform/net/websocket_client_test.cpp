@@ -9,7 +9,9 @@ namespace {
 
 using test::WsTestServer;
 
-bool wait_for(const std::function<bool()>& done) { return event_loop().poll_until(done, 10.0); }
+bool wait_for(const std::function<bool()>& done) {
+  return event_loop().poll_until(done, 10.0);
+}
 
 bool wait_open(WebSocketClient& client) {
   return wait_for([&] { return client.ready_state() != ReadyState::connecting; }) &&

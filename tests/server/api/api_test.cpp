@@ -15,9 +15,13 @@ using namespace drovik::server::testing;
 
 namespace {
 
-std::string body(const json::object& o) { return json::serialize(o); }
+std::string body(const json::object& o) {
+  return json::serialize(o);
+}
 
-int64_t num(const json::value& v) { return v.to_number<int64_t>(); }
+int64_t num(const json::value& v) {
+  return v.to_number<int64_t>();
+}
 
 }  // namespace
 
@@ -56,9 +60,10 @@ TEST(Api, NewAccountStartsWithFiftyThousandCoins) {
   EXPECT_LE(num(quests["resets_in"]), 86400);
   EXPECT_EQ(me.json["refill"].as_object()["ready"], false);
   // A name of 14 characters beyond ASCII is within the limit.
-  EXPECT_EQ(s.call("POST", "/api/player", body({{"name", "가나다라마바사아자차카타파하"}, {"avatar", 0}}))
-                .status,
-            200);
+  EXPECT_EQ(
+      s.call("POST", "/api/player", body({{"name", "가나다라마바사아자차카타파하"}, {"avatar", 0}}))
+          .status,
+      200);
 }
 
 TEST(Api, BadBodiesAreRefusedWithAMessage) {
@@ -107,12 +112,21 @@ TEST(Api, EveryAuthenticatedEndpointAnswers401ForUnknownOrMalformedPlayers) {
   std::string who = s.new_player();
   std::string id = who.substr(0, who.find(':'));
   const std::pair<const char*, const char*> endpoints[] = {
-      {"PATCH", "/api/player"},     {"GET", "/api/me"},          {"GET", "/api/leaderboard?board=coins"},
-      {"POST", "/api/refill"},      {"POST", "/api/login/claim"}, {"POST", "/api/quest/claim"},
-      {"POST", "/api/transfer"},    {"POST", "/api/match"},
+      {"PATCH", "/api/player"},
+      {"GET", "/api/me"},
+      {"GET", "/api/leaderboard?board=coins"},
+      {"POST", "/api/refill"},
+      {"POST", "/api/login/claim"},
+      {"POST", "/api/quest/claim"},
+      {"POST", "/api/transfer"},
+      {"POST", "/api/match"},
   };
-  const std::string headers[] = {"", "garbage", id + ":", ":" + who.substr(who.find(':') + 1),
-                                 id + ":wrongtoken", "999999:" + who.substr(who.find(':') + 1),
+  const std::string headers[] = {"",
+                                 "garbage",
+                                 id + ":",
+                                 ":" + who.substr(who.find(':') + 1),
+                                 id + ":wrongtoken",
+                                 "999999:" + who.substr(who.find(':') + 1),
                                  "x" + who};
   for (auto [method, path] : endpoints) {
     for (const std::string& h : headers) {
@@ -133,7 +147,8 @@ TEST(Api, RenameChangesNameAndAvatar) {
   auto profile = s.call("GET", "/api/me", "", who).json["profile"].as_object();
   EXPECT_EQ(profile["name"], "After");
   EXPECT_EQ(num(profile["avatar"]), 11);
-  auto refused = s.call("PATCH", "/api/player", body({{"name", std::string(15, 'x')}, {"avatar", 1}}), who);
+  auto refused =
+      s.call("PATCH", "/api/player", body({{"name", std::string(15, 'x')}, {"avatar", 1}}), who);
   EXPECT_EQ(refused.status, 400);
   EXPECT_EQ(refused.json["error"], "Name must be 1 to 14 characters.");
   EXPECT_EQ(s.call("GET", "/api/me", "", who).json["profile"].as_object()["name"], "After");
@@ -149,10 +164,10 @@ TEST(Api, RoomsInOrderWithLiveCounts) {
     int mode;
     int64_t stake, min;
   };
-  const Expected expected[] = {{"dv-rookie", 3, 100, 3000},         {"dv-pro", 3, 1000, 30000},
-                               {"dv-master", 3, 10000, 300000},     {"dv-legend", 3, 100000, 3000000},
-                               {"mg-rookie", 2, 100, 3000},         {"mg-pro", 2, 1000, 30000},
-                               {"mg-master", 2, 10000, 300000},     {"practice", 3, 0, 0}};
+  const Expected expected[] = {{"dv-rookie", 3, 100, 3000},     {"dv-pro", 3, 1000, 30000},
+                               {"dv-master", 3, 10000, 300000}, {"dv-legend", 3, 100000, 3000000},
+                               {"mg-rookie", 2, 100, 3000},     {"mg-pro", 2, 1000, 30000},
+                               {"mg-master", 2, 10000, 300000}, {"practice", 3, 0, 0}};
   ASSERT_EQ(list.size(), std::size(expected));
   for (size_t i = 0; i < list.size(); ++i) {
     auto& room = list[i].as_object();
@@ -281,7 +296,8 @@ TEST(Api, TransferCodeMovesTheAccountOnce) {
   ASSERT_EQ(issued.status, 200);
   std::string code(issued.json["code"].as_string());
   ASSERT_EQ(code.size(), 8u);
-  for (char c : code) EXPECT_NE(std::string_view(TRANSFER_ALPHABET).find(c), std::string::npos) << c;
+  for (char c : code)
+    EXPECT_NE(std::string_view(TRANSFER_ALPHABET).find(c), std::string::npos) << c;
 
   // Typed in lower case with blanks around it, as a person might.
   std::string typed = "  " + code + " ";

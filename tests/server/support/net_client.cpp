@@ -62,7 +62,9 @@ struct WsClient::Impl {
 };
 
 WsClient::WsClient() : _impl(std::make_unique<Impl>()) {}
-WsClient::~WsClient() { close(); }
+WsClient::~WsClient() {
+  close();
+}
 
 bool WsClient::connect(uint16_t port, const std::string& path) {
   beast::error_code ec;
@@ -72,7 +74,9 @@ bool WsClient::connect(uint16_t port, const std::string& path) {
   return !ec;
 }
 
-void WsClient::send(const json::object& message) { send_text(json::serialize(message)); }
+void WsClient::send(const json::object& message) {
+  send_text(json::serialize(message));
+}
 
 void WsClient::send_text(const std::string& text) {
   beast::error_code ec;
@@ -119,9 +123,13 @@ std::optional<json::object> WsClient::wait_for(
   }
 }
 
-bool WsClient::closed() const { return _impl->is_closed; }
+bool WsClient::closed() const {
+  return _impl->is_closed;
+}
 
-const std::vector<json::object>& WsClient::seen() const { return _impl->seen; }
+const std::vector<json::object>& WsClient::seen() const {
+  return _impl->seen;
+}
 
 void WsClient::close() {
   Impl& m = *_impl;
