@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/table_text.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/services/cards.hpp"
+#include "client/widgets/card_view.hpp"
 
 namespace drovik {
 

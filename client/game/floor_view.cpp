@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/services/cards.hpp"
 #include "client/services/ui_theme.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
 

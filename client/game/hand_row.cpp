@@ -4,11 +4,11 @@
 #include <memory>
 #include <set>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/table_text.hpp"
 #include "client/services/cards.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/json/loose.hpp"
 
 namespace drovik {

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/table_text.hpp"
 #include "client/game/timer_bar.hpp"
 #include "client/ui/screen.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/gui/panel.hpp"
 #include "platform/json/loose.hpp"

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/services/cards.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/sfx.hpp"
 #include "client/ui/screen.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/widgets/card_view.hpp"
 #include "client/game/floating_text.hpp"
 #include "client/game/opponent_panels.hpp"
 #include "client/game/table_screen.hpp"
@@ -17,6 +16,7 @@
 #include "client/services/layout.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/anim/awaitables.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/core/clock.hpp"

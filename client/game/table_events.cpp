@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "client/game/banner.hpp"
-#include "client/widgets/card_view.hpp"
 #include "client/game/flight_layer.hpp"
 #include "client/game/floating_text.hpp"
 #include "client/game/floor_view.hpp"
@@ -18,6 +17,7 @@
 #include "client/services/cards.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/sfx.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/anim/awaitables.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/json/loose.hpp"

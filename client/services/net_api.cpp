@@ -131,7 +131,9 @@ anim::Task<ApiResult> Net::post(std::string path, boost::json::value payload) {
   return call_api("POST", std::move(path), std::move(payload));
 }
 
-anim::Task<ApiResult> Net::rooms() { return call_api("GET", "/api/rooms", std::nullopt, false); }
+anim::Task<ApiResult> Net::rooms() {
+  return call_api("GET", "/api/rooms", std::nullopt, false);
+}
 
 anim::Task<ApiResult> Net::leaderboard(std::string board) {
   return call_api("GET", "/api/leaderboard?board=" + board);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/services/layout.hpp"
 #include "client/main.hpp"
+#include "client/services/layout.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"

@@ -43,8 +43,7 @@ gui::Label* row_label(gui::Control& row, const std::string& text, gui::Rect2 rec
 const gui::Color RankScreen::SILVER = gui::Color::hex("#c8c8d8");
 const gui::Color RankScreen::BRONZE = gui::Color::hex("#d8884a");
 
-std::string RankScreen::mine_text(const std::string& board, std::int64_t rank,
-                                  std::int64_t score) {
+std::string RankScreen::mine_text(const std::string& board, std::int64_t rank, std::int64_t score) {
   const std::string sign = board == WEEKLY && score > 0 ? "+" : "";
   return "YOU: #" + std::to_string(rank) + "   " + sign + UiTheme::num(score);
 }
@@ -137,8 +136,7 @@ anim::Task<> RankScreen::_load() {
 
   if (const auto* mine = result.data.if_contains("mine"); mine && mine->is_object()) {
     const boost::json::object& own = mine->get_object();
-    _mine->set_text(
-        mine_text(asked, json::get_int(own, "rank"), json::get_int(own, "score")));
+    _mine->set_text(mine_text(asked, json::get_int(own, "rank"), json::get_int(own, "score")));
   }
 }
 
@@ -146,8 +144,8 @@ void RankScreen::_row(int position, const boost::json::object& row) {
   const bool mine = json::get_flag(row, "me");
   const gui::Color podium = podium_color(position);
   auto entry = std::make_unique<gui::Panel>();
-  entry->add_style_override("panel",
-                            UiTheme::box(mine ? UiTheme::PANEL_HI : UiTheme::PANEL, podium, 2, 0, 0));
+  entry->add_style_override(
+      "panel", UiTheme::box(mine ? UiTheme::PANEL_HI : UiTheme::PANEL, podium, 2, 0, 0));
   entry->set_custom_minimum_size({0.0f, ROW_H});
   entry->set_mouse_filter(gui::MouseFilter::IGNORE);
   gui::Panel* placed = _list->add_child(std::move(entry));
@@ -162,9 +160,9 @@ void RankScreen::_row(int position, const boost::json::object& row) {
             false);
   row_label(*placed, "LV" + std::to_string(json::get_int(row, "level", 1)),
             {210.0f, 0.0f, 40.0f, ROW_H}, 8, UiTheme::MUTED, true);
-  gui::Label* score = row_label(*placed, UiTheme::short_num(json::get_int(row, "score")),
-                                {250.0f, 0.0f, LIST_W - 8.0f - 250.0f, ROW_H}, 8, UiTheme::GOLD,
-                                true);
+  gui::Label* score =
+      row_label(*placed, UiTheme::short_num(json::get_int(row, "score")),
+                {250.0f, 0.0f, LIST_W - 8.0f - 250.0f, ROW_H}, 8, UiTheme::GOLD, true);
   score->set_horizontal_alignment(gui::HAlign::RIGHT);
 }
 

@@ -139,10 +139,10 @@ void MoreScreen::_profile_section(gui::Control& list) {
     const float x = IN_X + static_cast<float>(i % TILES_PER_ROW) * TILE_PITCH;
     const float y = 70.0f + static_cast<float>(i / TILES_PER_ROW) * TILE_PITCH;
     tile->set_rect({x, y, TILE, TILE});
-    tex_rect(icon("avatar_" + std::to_string(i)),
-             {TILE_ICON_INSET, TILE_ICON_INSET, TILE - 2 * TILE_ICON_INSET,
-              TILE - 2 * TILE_ICON_INSET},
-             tile.get());
+    tex_rect(
+        icon("avatar_" + std::to_string(i)),
+        {TILE_ICON_INSET, TILE_ICON_INSET, TILE - 2 * TILE_ICON_INSET, TILE - 2 * TILE_ICON_INSET},
+        tile.get());
     tile->pressed.connect(tile->life(), [this, i] {
       _avatar = i;
       _mark();
@@ -162,7 +162,8 @@ void MoreScreen::_mark() {
     const bool chosen = static_cast<int>(i) == _avatar;
     const gui::StyleBox look =
         UiTheme::box(UiTheme::INK, chosen ? UiTheme::GOLD : UiTheme::INK, chosen ? 3 : 2, 0, 0);
-    for (const char* state : {"normal", "hover", "pressed"}) _tiles[i]->add_style_override(state, look);
+    for (const char* state : {"normal", "hover", "pressed"})
+      _tiles[i]->add_style_override(state, look);
     _tiles[i]->add_style_override("focus", none);
   }
 }

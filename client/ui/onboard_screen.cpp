@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "client/services/layout.hpp"
 #include "client/main.hpp"
+#include "client/services/layout.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
 #include "client/widgets/card_fan.hpp"

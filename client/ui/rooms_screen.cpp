@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "client/services/layout.hpp"
-#include "client/widgets/card_view.hpp"
 #include "client/main.hpp"
+#include "client/services/layout.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/touch_scroll.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/gui/box_container.hpp"
 #include "platform/gui/button.hpp"

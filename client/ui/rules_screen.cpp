@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "client/widgets/card_view.hpp"
 #include "client/main.hpp"
 #include "client/services/cards.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/touch_scroll.hpp"
+#include "client/widgets/card_view.hpp"
 #include "platform/gui/box_container.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "client/services/layout.hpp"
 #include "client/main.hpp"
+#include "client/services/layout.hpp"
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/screen.hpp"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "client/widgets/card_view.hpp"
 #include "client/services/cards.hpp"
+#include "client/widgets/card_view.hpp"
 
 namespace drovik {
 

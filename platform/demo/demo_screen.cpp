@@ -112,8 +112,8 @@ DemoHandles add_buttons(gui::Root& root, const DemoLook& look) {
 }
 
 void add_text_controls(gui::Root& root, const DemoLook& look) {
-  auto* wrap = label(root, "Word wrap keeps this inside a narrow box.", {8, 232},
-                     16, TEXT, look.body);
+  auto* wrap =
+      label(root, "Word wrap keeps this inside a narrow box.", {8, 232}, 16, TEXT, look.body);
   wrap->set_autowrap(true);
   wrap->set_size({170, 0});
   auto* frame = root.make<gui::ColorRect>(GEM.with_alpha(0.25f));
@@ -197,8 +197,8 @@ void add_drawing(gui::Root& root, const DemoLook& look) {
     c.draw_polyline(wave, EDGE, 1);
     std::vector<gui::Vec2> hills{{0, 150}};
     for (int x = 0; x <= 344; x += 8) {
-      hills.push_back({static_cast<float>(x),
-                       118.0f + std::round(10 * std::sin(0.03f * x + 3.0f) + 4 * std::sin(0.11f * x))});
+      hills.push_back({static_cast<float>(x), 118.0f + std::round(10 * std::sin(0.03f * x + 3.0f) +
+                                                                  4 * std::sin(0.11f * x))});
     }
     hills.push_back({344, 150});
     c.draw_polygon(hills, gui::Color::hex("#2a1f55"));

@@ -68,8 +68,8 @@ class WsConnection final : public WsSession {
     if (!ec) {
       // An address literal needs no lookup.
       const auto port = static_cast<unsigned short>(std::stoi(_url.port));
-      connect(tcp::resolver::results_type::create(tcp::endpoint(address, port), _url.host,
-                                                  _url.port));
+      connect(
+          tcp::resolver::results_type::create(tcp::endpoint(address, port), _url.host, _url.port));
       return;
     }
     _resolver.async_resolve(
@@ -152,8 +152,9 @@ class WsConnection final : public WsSession {
     timeouts.idle_timeout = websocket::stream_base::none();
     timeouts.keep_alive_pings = false;
     _ws.set_option(timeouts);
-    _ws.set_option(websocket::stream_base::decorator(
-        [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "drovik"); }));
+    _ws.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
+      request.set(beast::http::field::user_agent, "drovik");
+    }));
     _ws.async_handshake(_url.host_header(), _url.target, [self = shared_this()](error_code ec) {
       if (ec) return self->fail("websocket handshake", ec);
       if (self->state != ReadyState::connecting) return;
@@ -166,7 +167,8 @@ class WsConnection final : public WsSession {
     _ws.async_read(_buffer, [self = shared_this()](error_code ec, std::size_t) {
       if (ec) return self->ended(ec);
       // Binary frames are not part of the protocol: only text is handed over.
-      if (self->_ws.got_text()) self->inbox.push_back(beast::buffers_to_string(self->_buffer.data()));
+      if (self->_ws.got_text())
+        self->inbox.push_back(beast::buffers_to_string(self->_buffer.data()));
       self->_buffer.consume(self->_buffer.size());
       self->read();
     });
@@ -181,16 +183,17 @@ class WsConnection final : public WsSession {
     _writing = true;
     _ws.text(true);
     // Deque elements stay put while more are queued behind them.
-    _ws.async_write(asio::buffer(_outbox.front()), [self = shared_this()](error_code ec, std::size_t) {
-      self->_outbox.pop_front();
-      if (ec) {
-        // The read side reports why the connection broke.
-        self->_outbox.clear();
-        self->_writing = false;
-        return;
-      }
-      self->write_next();
-    });
+    _ws.async_write(asio::buffer(_outbox.front()),
+                    [self = shared_this()](error_code ec, std::size_t) {
+                      self->_outbox.pop_front();
+                      if (ec) {
+                        // The read side reports why the connection broke.
+                        self->_outbox.clear();
+                        self->_writing = false;
+                        return;
+                      }
+                      self->write_next();
+                    });
   }
 
   void send_close() {
@@ -316,6 +319,8 @@ std::string WebSocketClient::close_reason() const {
   return _session ? _session->close_reason : std::string();
 }
 
-std::string WebSocketClient::error() const { return _session ? _session->error : _start_error; }
+std::string WebSocketClient::error() const {
+  return _session ? _session->error : _start_error;
+}
 
 }  // namespace drovik::net

@@ -49,11 +49,11 @@ class ServerProcess {
  public:
   ServerProcess(const fs::path& db, const fs::path& log, const Launch& launch = {}) : _log(log) {
     std::vector<std::string> args = {DROVIK_SERVER_BIN,
-                                      "--port=0",
-                                      "--db=" + db.string(),
-                                      "--cards=" + cards_file(),
-                                      std::string("--time-scale=") + launch.time_scale,
-                                      "--no-rate-limit"};
+                                     "--port=0",
+                                     "--db=" + db.string(),
+                                     "--cards=" + cards_file(),
+                                     std::string("--time-scale=") + launch.time_scale,
+                                     "--no-rate-limit"};
     if (launch.deal_seed) args.push_back("--deal-seed=" + std::to_string(*launch.deal_seed));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
