@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
     log_line("drovik-server: warning: every deal follows --deal-seed=" +
              std::to_string(*config.deal_seed) + "; for tests only, never for real play");
   }
+  if (config.timing.wait_for_players) {
+    log_line(
+        "drovik-server: warning: --wait-for-players: no clock moves a round on for a human; "
+        "for scripted runs and tests only");
+  }
   log_line("drovik-server: database " + config.db);
   log_line("drovik-server: cards " + config.cards_file);
   log_line("drovik-server listening on " + config.bind + ":" + std::to_string(server->port()));

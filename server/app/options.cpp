@@ -34,6 +34,10 @@ std::string usage() {
          "  --clock-offset=S     move the lobby's clock S seconds ahead (0)\n"
          "  --deal-seed=N        deal every table from this seed, for tests only; the server\n"
          "                       warns at start (random; --seed=N is the older name)\n"
+         "  --wait-for-players   no clock moves a round on for a human: their seat waits until\n"
+         "                       they connect, their turn has no limit, a result stays until\n"
+         "                       they are ready; for scripted runs and tests only, the server\n"
+         "                       warns at start\n"
          "  --no-rate-limit      accept any number of sign-ups and code tries per address\n"
          "  --practice-bots=L    easy or strong: the bots of the practice table (easy; strong\n"
          "                       is for measuring the server with searching bots)\n";
@@ -71,6 +75,8 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
     };
     if (key == "--help" || key == "-h") {
       help = true;
+    } else if (key == "--wait-for-players") {
+      config.timing.wait_for_players = true;
     } else if (key == "--no-rate-limit") {
       config.limits.accounts_per_window = 0;
       config.limits.claims_per_window = 0;

@@ -203,7 +203,12 @@ void Table::attach(int64_t account_id, TableClient* client, int64_t now) {
     for (const auto& s : _seats) {
       if (!s || (s->human && !s->online)) everyone_here = false;
     }
-    if (_phase == TablePhase::waiting && everyone_here) deal(now);
+    if (_phase == TablePhase::waiting && everyone_here) {
+      deal(now);
+    } else if (_phase == TablePhase::waiting && _timing.wait_for_players && !_room.bots_only &&
+               _phase_end < 0) {
+      deal_after_waiting(now);  // the countdown ended while this player was still connecting
+    }
     return;
   }
   for (auto& w : _watchers) {
@@ -399,7 +404,7 @@ void Table::schedule_turn(int64_t now) {
     int64_t spread = std::max<int64_t>(0, _timing.bot_max_ms - _timing.bot_min_ms);
     int64_t pause = _timing.bot_min_ms + (spread > 0 ? _rng.below(static_cast<int>(spread)) : 0);
     _bot_due = now + _timing.scaled(pause);
-  } else {
+  } else if (!_timing.wait_for_players) {
     _turn_deadline = now + _timing.scaled(_timing.turn_ms);
   }
 }
@@ -485,7 +490,7 @@ void Table::finish_round(json::array& events, int64_t now) {
   _result = rules::result_json(r);
   if (!has_result_event(events)) events.push_back(json::object{{"e", "result"}});
   _phase = TablePhase::result;
-  _phase_end = now + _timing.scaled(_timing.result_ms);
+  _phase_end = _timing.wait_for_players ? -1 : now + _timing.scaled(_timing.result_ms);
   _turn_deadline = -1;
   _bot_due = -1;
   _mult = std::max(1, r.next_mult);
@@ -546,6 +551,14 @@ void Table::finish_round(json::array& events, int64_t now) {
 }
 
 void Table::deal_after_waiting(int64_t now) {
+  if (_timing.wait_for_players) {
+    for (const auto& seat : _seats) {
+      if (seat && seat->human && !seat->online) {
+        _phase_end = -1;  // the deal comes when they connect (attach)
+        return;
+      }
+    }
+  }
   // A human who matched but is not connected when the countdown ends (never came, or dropped
   // while waiting) gives up the seat: a bot must not play a whole round on their coins.
   bool humans = false;
@@ -619,7 +632,7 @@ void Table::tick(int64_t now) {
     } else if (_phase == TablePhase::playing && _round && _turn_deadline >= 0 &&
                now >= _turn_deadline) {
       bot_move(_round->turn, now);
-    } else if (_phase == TablePhase::result && now >= _phase_end) {
+    } else if (_phase == TablePhase::result && _phase_end >= 0 && now >= _phase_end) {
       begin_next_round(now);
     } else {
       return;

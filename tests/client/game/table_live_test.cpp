@@ -53,12 +53,10 @@ constexpr int BANNER_SETTLE_FRAMES = 20;
 // The avatar the server's test accounts are made with.
 constexpr int AVATAR = 1;
 
-// The screen animates at frame pace and may lag far behind the server's wall clock on a busy
-// machine; only the player's taps may move the round on. Their turn never runs out, and the result
-// stays up until READY (a next deal would free the result panel under the test).
-constexpr std::int64_t NEVER_WITHIN_THE_TEST_MS = 3600 * 1000;
-
-// Tables fill at once and bots answer quickly.
+// Tables fill at once and bots answer quickly. The screen animates at frame pace and may lag far
+// behind the server's wall clock on a busy machine, so no clock moves the round on for the
+// player: the seat waits for their link, their turn for their tap, the result for READY (a next
+// deal would free the result panel under the test).
 server::ServerConfig live_config(std::uint64_t seed) {
   server::ServerConfig config = server::testing::fast_config();
   config.deal_seed = seed;
@@ -66,8 +64,7 @@ server::ServerConfig live_config(std::uint64_t seed) {
   config.timing.wait_ms = 300;
   config.timing.bot_min_ms = 60;
   config.timing.bot_max_ms = 120;
-  config.timing.turn_ms = NEVER_WITHIN_THE_TEST_MS;
-  config.timing.result_ms = NEVER_WITHIN_THE_TEST_MS;
+  config.timing.wait_for_players = true;
   return config;
 }
 

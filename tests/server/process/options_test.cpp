@@ -33,6 +33,15 @@ TEST(ServerOptions, TheDealsAreRandomUnlessADealSeedIsGiven) {
   }
 }
 
+TEST(ServerOptions, WaitingForPlayersIsOffUnlessAsked) {
+  ServerConfig config;
+  EXPECT_EQ(parse({}, config), "");
+  EXPECT_FALSE(config.timing.wait_for_players);
+  EXPECT_EQ(parse({"--wait-for-players"}, config), "");
+  EXPECT_TRUE(config.timing.wait_for_players);
+  EXPECT_NE(usage().find("--wait-for-players"), std::string::npos);
+}
+
 TEST(ServerOptions, ABadDealSeedIsRefusedWithWhatItNeeds) {
   for (const char* bad : {"--deal-seed=", "--deal-seed=-1", "--deal-seed=12x", "--deal-seed"}) {
     ServerConfig config;
