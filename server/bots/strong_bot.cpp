@@ -1,6 +1,7 @@
 #include "server/bots/strong_bot.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "server/bots/playout.hpp"
 
@@ -15,6 +16,9 @@ constexpr int MAX_SAMPLES = 160;
 // A card is played to win the round first and for coins second: rounds won are what players
 // feel, and a big score that loses the round more often is no better play.
 constexpr double WIN_WORTH = 1000;
+// How sure the search must be, in standard errors of the paired difference over the samples,
+// before it overrules the easy bot's move; measured best of 0.5, 1 and 2.
+constexpr double MARGIN = 1.0;
 
 // Every card the seat cannot see: not in its hand, on the floor or among any captures.
 std::vector<int> hidden_cards(const SeatView& v) {
@@ -76,6 +80,7 @@ Action StrongBot::choose(const SeatView& v) {
   const int samples =
       std::clamp(PLAYOUTS / static_cast<int>(moves.size()), MIN_SAMPLES, MAX_SAMPLES);
   std::vector<double> total(moves.size(), 0.0);
+  std::vector<double> each(moves.size() * static_cast<std::size_t>(samples), 0.0);
   for (int k = 0; k < samples; ++k) {
     shuffle(unseen, _rng);
     const std::vector<int> hidden(unseen.begin(), unseen.begin() + static_cast<long>(dealt));
@@ -88,10 +93,29 @@ Action StrongBot::choose(const SeatView& v) {
       // GO or STOP is weighed by the coins alone.
       const double won = v.phase == Phase::Drovik ? 0 : coins > 0 ? 1 : coins < 0 ? -1 : 0;
       total[i] += coins + WIN_WORTH * won;
+      each[static_cast<std::size_t>(k) * moves.size() + i] = coins + WIN_WORTH * won;
     }
   }
-  const auto best = std::max_element(total.begin(), total.end()) - total.begin();
-  return moves[static_cast<std::size_t>(best)];
+  const auto best =
+      static_cast<std::size_t>(std::max_element(total.begin(), total.end()) - total.begin());
+  if (v.phase == Phase::Drovik) return moves[best];
+  // The easy bot's move stands unless the search is sure it found better: a difference within
+  // the noise of the samples is no reason to leave it.
+  Action easy = _easy.choose(v);
+  if (easy.t == ActionType::Play && easy.can_shake) easy.shake = true;
+  const auto e =
+      static_cast<std::size_t>(std::find(moves.begin(), moves.end(), easy) - moves.begin());
+  if (e >= moves.size() || e == best) return moves[best];
+  double sum = 0, sq = 0;
+  for (int k = 0; k < samples; ++k) {
+    const double d = each[static_cast<std::size_t>(k) * moves.size() + best] -
+                     each[static_cast<std::size_t>(k) * moves.size() + e];
+    sum += d;
+    sq += d * d;
+  }
+  const double mean = sum / samples;
+  const double var = std::max(0.0, sq / samples - mean * mean);
+  return mean > MARGIN * std::sqrt(var / samples) ? moves[best] : moves[e];
 }
 
 }  // namespace drovik::rules

@@ -20,7 +20,9 @@ class StrongBot {
 
  private:
   Rng _rng;
-  Bot _easy;  // chooses between two floor cards, which the playouts leave to it
+  // Chooses between two floor cards, which the playouts leave to it, and gives the move the
+  // search must clearly beat.
+  Bot _easy;
 };
 
 }  // namespace drovik::rules
