@@ -89,8 +89,7 @@ anim::Task<bool> ScrollCheck::_check_room_drag() {
   _main.go_to("rooms");
   co_await anim::wait(0.6);
   if (auto* rooms = dynamic_cast<RoomsScreen*>(_main.current())) {
-    rooms->_rooms = test_rooms();
-    rooms->_fill();
+    rooms->show_rooms(test_rooms());
   }
   co_await frames(4);
   app::App* running = app::App::current();

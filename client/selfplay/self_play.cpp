@@ -56,7 +56,7 @@ anim::Task<> SelfPlay::_tour() {
   co_await _shots.take("onboard");
   // The pre-filled random name and avatar; a failed request leaves the run on this screen.
   if (auto* onboard = dynamic_cast<OnboardScreen*>(_main.current())) {
-    co_await run_bound(onboard->life(), onboard->_start());
+    co_await run_bound(onboard->life(), onboard->start());
   }
   co_await anim::wait(2.0);
   co_await _shots.take("home_login");

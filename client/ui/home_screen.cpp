@@ -105,7 +105,7 @@ void HomeScreen::build() {
   _build_quest_box();
   nav_dock("home");
 
-  _refresh_ui();
+  redraw();
   anim::spawn(life(), _load());
 }
 
@@ -194,25 +194,25 @@ anim::Task<> HomeScreen::_load() {
 
   const ApiResult rooms = co_await network().rooms();
   if (rooms.ok) _rooms = json::get_list(rooms.data, "rooms");
-  _refresh_ui();
+  redraw();
 
   const bool due = json::get_flag(json::get_object(store().me, "login"), "canClaim");
   if (due && !json::get_flag(store().data, "autotest")) {
     co_await login_calendar();
-    _refresh_ui();
+    redraw();
   }
 }
 
 anim::Task<> HomeScreen::_open_calendar() {
   co_await login_calendar();
-  _refresh_ui();
+  redraw();
 }
 
-void HomeScreen::_refresh_ui() {
+void HomeScreen::redraw() {
   if (!shown()) return;
   refresh_top();
 
-  const boost::json::object best = _best_room(3);
+  const boost::json::object best = best_room(_rooms, 3);
   _quick_sub->set_text(best.empty() ? "3-player Drovik"
                                     : json::get_text(best, "name") + " \xC2\xB7 " +
                                           UiTheme::short_num(json::get_int(best, "stake")) + "/pt");
@@ -272,9 +272,9 @@ void HomeScreen::_fill_quests() {
   }
 }
 
-boost::json::object HomeScreen::_best_room(int mode) const {
+boost::json::object HomeScreen::best_room(const boost::json::array& rooms, int mode) {
   std::vector<const boost::json::object*> candidates;
-  for (const auto& entry : _rooms) {
+  for (const auto& entry : rooms) {
     const boost::json::object& room = json::to_object(entry);
     if (!room.empty() && json::get_int(room, "mode") == mode &&
         !json::get_flag(room, "bots_only")) {
@@ -299,7 +299,7 @@ void HomeScreen::_quick_play() {
 }
 
 void HomeScreen::_play_best(int mode) {
-  boost::json::object room = _best_room(mode);
+  boost::json::object room = best_room(_rooms, mode);
   if (room.empty()) {
     room = {{"id", mode == 3 ? "dv-rookie" : "mg-rookie"}, {"min", FALLBACK_MIN}};
   }
@@ -325,7 +325,7 @@ anim::Task<> HomeScreen::_do_refill() {
     toast(Net::error_text(claim), UiTheme::BAD);
   }
   _refill->set_disabled(false);
-  _refresh_ui();
+  redraw();
 }
 
 }  // namespace drovik

@@ -27,12 +27,23 @@ class HomeScreen : public Screen {
   const char* kind() const override { return "HomeScreen"; }
   void build() override;
 
+  // The room quick play would choose among `rooms` for a mode (3 or 2) with the player's coins,
+  // or an empty record.
+  static boost::json::object best_room(const boost::json::array& rooms, int mode);
+  // Redraws everything that depends on the snapshot and the rooms (only while shown).
+  void redraw();
+
+  // The controls as drawn.
+  gui::Button& quick_button() const { return *_quick; }
+  // The room quick play goes to, under its caption.
+  const gui::Label& quick_subtitle() const { return *_quick_sub; }
+  gui::Button& login_button() const { return *_login; }
+  gui::Button& refill_button() const { return *_refill; }
+  gui::Panel& quest_box() const { return *_quest_box; }
+
+ private:
   // Refreshes the snapshot and the rooms, handles a rejected account, opens the calendar when due.
   anim::Task<> _load();
-  // Redraws everything that depends on the snapshot and the rooms (only while shown).
-  void _refresh_ui();
-  // The room quick play would choose for a mode (3 or 2), or an empty record.
-  boost::json::object _best_room(int mode) const;
   void _quick_play();
   // Checks the coins and opens the table for the best room of the mode.
   void _play_best(int mode);
@@ -47,7 +58,6 @@ class HomeScreen : public Screen {
   gui::Button* _refill = nullptr;
   gui::Panel* _quest_box = nullptr;
 
- private:
   anim::Task<> _open_calendar();
   void _build_logo();
   void _build_play_buttons();

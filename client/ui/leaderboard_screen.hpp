@@ -24,26 +24,29 @@ class RankScreen : public Screen {
   const char* kind() const override { return "RankScreen"; }
   void build() override;
 
-  // Fetches the board named by _board and draws it; a reply for a board no longer selected is
-  // dropped.
-  anim::Task<> _load();
-  // One row of the list at a 1-based position.
-  void _row(int position, const boost::json::object& row);
-
   // "YOU: #rank   score", the weekly gain above zero with a plus sign.
   static std::string mine_text(const std::string& board, std::int64_t rank, std::int64_t score);
   // The border and number colour of a position: gold, silver, bronze, then none (INK border).
   static gui::Color podium_color(int position);
 
+  // The board's list as drawn, and the player's own line under it.
+  gui::Control& list() const { return *_list; }
+  const gui::Label& own_line() const { return *_mine; }
+
+ private:
+  // Fetches the board named by _board and draws it; a reply for a board no longer selected is
+  // dropped.
+  anim::Task<> _load();
+  // One row of the list at a 1-based position.
+  void _row(int position, const boost::json::object& row);
+  void _select(const std::string& board);
+  void _clear_list();
+  void _list_line(const std::string& text, gui::Color color);
+
   std::string _board = WEEKLY;
   std::map<std::string, gui::Button*> _tabs;
   gui::Control* _list = nullptr;
   gui::Label* _mine = nullptr;
-
- private:
-  void _select(const std::string& board);
-  void _clear_list();
-  void _list_line(const std::string& text, gui::Color color);
 };
 
 }  // namespace drovik

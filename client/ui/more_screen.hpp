@@ -23,6 +23,28 @@ class MoreScreen : public Screen {
   const char* kind() const override { return "MoreScreen"; }
   void build() override;
 
+  // The credits line with the version filled in.
+  static std::string credits_text();
+  // Text without leading and trailing whitespace.
+  static std::string trimmed(const std::string& text);
+
+  // The controls as drawn. The profile's (name field, avatar tiles, SAVE) exist only with an
+  // account: nothing, or no tiles, without one.
+  bool has_account() const { return _has_account; }
+  gui::LineEdit* name_field() const { return _name; }
+  const std::vector<gui::Button*>& avatar_tiles() const { return _tiles; }
+  gui::Button* save_button() const { return _save; }
+  // The avatar chosen now.
+  int avatar() const { return _avatar; }
+  gui::HSlider& effects_slider() const { return *_effects; }
+  gui::HSlider& music_slider() const { return *_music; }
+  gui::LineEdit& code_field() const { return *_code; }
+  // The code this account was given to move it, "" before one was asked for.
+  const gui::Label& code_label() const { return *_code_label; }
+  gui::Button& get_code_button() const { return *_get_code_button; }
+  gui::Button& restore_button() const { return *_restore_button; }
+
+ private:
   // Sends the name field (trimmed) and the chosen avatar, then refreshes the snapshot.
   anim::Task<> _save_profile();
   // Claims the typed transfer code for this device and opens home with the restored account.
@@ -31,11 +53,13 @@ class MoreScreen : public Screen {
   anim::Task<> _get_code();
   // Marks the chosen avatar with a gold frame.
   void _mark();
-
-  // The credits line with the version filled in.
-  static std::string credits_text();
-  // Text without leading and trailing whitespace.
-  static std::string trimmed(const std::string& text);
+  gui::Control* _section(gui::Control& list, const std::string& title, float height);
+  void _profile_section(gui::Control& list);
+  void _sound_section(gui::Control& list);
+  void _help_section(gui::Control& list);
+  void _transfer_section(gui::Control& list);
+  gui::HSlider* _volume_row(gui::Control& section, const std::string& caption, float y,
+                            double value);
 
   bool _has_account = false;
   int _avatar = 0;
@@ -48,15 +72,6 @@ class MoreScreen : public Screen {
   gui::Button* _restore_button = nullptr;
   gui::HSlider* _effects = nullptr;
   gui::HSlider* _music = nullptr;
-
- private:
-  gui::Control* _section(gui::Control& list, const std::string& title, float height);
-  void _profile_section(gui::Control& list);
-  void _sound_section(gui::Control& list);
-  void _help_section(gui::Control& list);
-  void _transfer_section(gui::Control& list);
-  gui::HSlider* _volume_row(gui::Control& section, const std::string& caption, float y,
-                            double value);
 };
 
 }  // namespace drovik

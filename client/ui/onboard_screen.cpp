@@ -77,7 +77,7 @@ void OnboardScreen::build() {
   auto go = button("START", UiTheme::ACCENT, 24);
   go->set_rect({(CANVAS_W - GO_W) / 2.0f, GO_Y + body, GO_W, GO_H});
   _go = add_child(std::move(go));
-  _go->pressed.connect(_go->life(), [this] { anim::spawn(life(), _start()); });
+  _go->pressed.connect(_go->life(), [this] { anim::spawn(life(), start()); });
 
   auto link = small_button("I have a transfer code");
   link->set_rect({(CANVAS_W - GO_W) / 2.0f, LINK_Y + body, GO_W, LINK_H});
@@ -125,7 +125,7 @@ void OnboardScreen::_pick(int i) {
   }
 }
 
-anim::Task<> OnboardScreen::_start() {
+anim::Task<> OnboardScreen::start() {
   std::string name = _name->text();
   const auto first = name.find_first_not_of(" \t\r\n\f\v");
   name = first == std::string::npos

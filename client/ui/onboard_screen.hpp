@@ -24,18 +24,26 @@ class OnboardScreen : public Screen {
   const char* kind() const override { return "OnboardScreen"; }
   void build() override;
 
+  // Creates the account from the form and opens home; on failure shows why and lets the
+  // player try again. START does the same; self-play calls it with the pre-filled form.
+  anim::Task<> start();
+
+  // The form as drawn: the name field, the avatar tiles (in avatar order), START.
+  gui::LineEdit& name_field() const { return *_name; }
+  const std::vector<gui::Button*>& avatar_tiles() const { return _tiles; }
+  gui::Button& start_button() const { return *_go; }
+  // The avatar chosen now.
+  int avatar() const { return _avatar; }
+
+ private:
+  void _build_form(float top);
   // Selects avatar i and restyles every tile.
   void _pick(int i);
-  // Creates the account and opens home; on failure shows why and lets the player try again.
-  anim::Task<> _start();
 
   gui::LineEdit* _name = nullptr;
   int _avatar = 0;
   std::vector<gui::Button*> _tiles;
   gui::Button* _go = nullptr;
-
- private:
-  void _build_form(float top);
 };
 
 // A default player name: a word of a short list followed by a number from 100 to 999.

@@ -31,6 +31,20 @@ class QuestsScreen : public Screen {
   void build() override;
   void process(double dt) override;
 
+  static ClaimState claim_state(const boost::json::object& quest, bool forced_ready);
+  // The quest record of the bonus row, built from the board; empty when the board has no bonus.
+  static boost::json::object bonus_quest(const boost::json::object& board);
+  // "RESETS IN hh:mm:ss" while time is left, else "".
+  static std::string countdown_text(std::int64_t seconds_left);
+  // The daily-login row's second line.
+  static std::string login_line(const boost::json::object& login);
+
+  // The list as drawn: the countdown header, the rows and the tip.
+  gui::Control& list() const { return *_list; }
+  // The countdown in the list's header; nothing before the first fill.
+  const gui::Label* countdown() const { return _reset; }
+
+ private:
   // Refreshes the snapshot and fills the list again.
   anim::Task<> _load();
   // Rebuilds the whole list from the snapshot held now.
@@ -41,25 +55,15 @@ class QuestsScreen : public Screen {
   anim::Task<> _claim(std::string id, std::string name);
   // Opens the login calendar and rebuilds once it has closed.
   anim::Task<> _open_calendar();
-
-  static ClaimState claim_state(const boost::json::object& quest, bool forced_ready);
-  // The quest record of the bonus row, built from the board; empty when the board has no bonus.
-  static boost::json::object bonus_quest(const boost::json::object& board);
-  // "RESETS IN hh:mm:ss" while time is left, else "".
-  static std::string countdown_text(std::int64_t seconds_left);
-  // The daily-login row's second line.
-  static std::string login_line(const boost::json::object& login);
+  void _login_row();
+  void _caption(const std::string& text);
+  void _update_countdown();
 
   gui::Control* _list = nullptr;
   gui::Label* _reset = nullptr;
   double _loaded_at = 0.0;
   // Quests whose claim has not been answered yet: their buttons stay disabled through rebuilds.
   std::set<std::string> _claiming;
-
- private:
-  void _login_row();
-  void _caption(const std::string& text);
-  void _update_countdown();
 };
 
 }  // namespace drovik

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "client/main.hpp"
 #include "client/services/layout.hpp"
@@ -138,6 +139,11 @@ anim::Task<> RoomsScreen::_load() {
     co_return;
   }
   _rooms = json::get_list(reply.data, "rooms");
+  _fill();
+}
+
+void RoomsScreen::show_rooms(boost::json::array rooms) {
+  _rooms = std::move(rooms);
   _fill();
 }
 

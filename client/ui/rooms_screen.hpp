@@ -35,22 +35,24 @@ class RoomsScreen : public Screen {
   const char* kind() const override { return "RoomsScreen"; }
   void build() override;
 
+  // Lists these rooms as if the server had sent them (the scroll check's long list).
+  void show_rooms(boost::json::array rooms);
+
+ private:
   // Fetches the rooms list once per visit.
   anim::Task<> _load();
   // Rebuilds the tab looks and the list from the tab, the rooms and the current coins.
   void _fill();
   // One room card, ready to go into the list.
   std::unique_ptr<gui::Button> _room_card(const boost::json::object& room);
+  // Affordability is the card's, judged when it was built.
+  void _open(const boost::json::object& room, bool affordable);
 
   std::string _tab = "dv";
   boost::json::array _rooms;
   std::map<std::string, gui::Button*> _tabs;
   gui::VBoxContainer* _list = nullptr;
   TouchScroll* _scroll = nullptr;
-
- private:
-  // Affordability is the card's, judged when it was built.
-  void _open(const boost::json::object& room, bool affordable);
 };
 
 }  // namespace drovik

@@ -26,13 +26,13 @@ class RulesScreen : public Screen {
   // The short label of a card kind in the guide: "BRT", "ANI", "RIB" or "JNK".
   static const char* kind_label(const std::string& kind);
 
-  bool _cards_tab = false;
-
  private:
   void _tabs();
   void _rules(gui::Control& list);
   void _card_guide(gui::Control& list);
   void _guide_row(gui::Control& list, int month);
+
+  bool _cards_tab = false;
 };
 
 }  // namespace drovik

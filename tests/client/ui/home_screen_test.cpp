@@ -62,12 +62,12 @@ TEST_F(HomeTest, EmptySnapshotShowsNoRewardsAndTheGenericSubtitle) {
   api->hold = true;  // the snapshot held from before is all the screen has
   HomeScreen* home = h.show(std::make_unique<HomeScreen>());
   h.run_for(0.3);
-  EXPECT_FALSE(on_screen(*home->_login));
-  EXPECT_FALSE(on_screen(*home->_refill));
-  EXPECT_EQ(home->_quick_sub->text(), "3-player Drovik");
+  EXPECT_FALSE(on_screen(home->login_button()));
+  EXPECT_FALSE(on_screen(home->refill_button()));
+  EXPECT_EQ(home->quick_subtitle().text(), "3-player Drovik");
   EXPECT_EQ(static_cast<gui::Label*>(home->_top.at("coins"))->text(), "...");
-  EXPECT_NE(label_with(*home->_quest_box, "TODAY'S QUESTS"), nullptr);
-  for (const auto& text : label_texts(*home->_quest_box)) {
+  EXPECT_NE(label_with(home->quest_box(), "TODAY'S QUESTS"), nullptr);
+  for (const auto& text : label_texts(home->quest_box())) {
     EXPECT_EQ(text.find("TO CLAIM"), std::string::npos) << text;
   }
 }
@@ -85,12 +85,12 @@ TEST_F(HomeTest, RedrawShowsTheSnapshotsRewardsQuestsAndClaimCount) {
   HomeScreen* home =
       open_home(me, js::array{room("dv-rookie", 3, 3000, 100), room("dv-pro", 3, 30000, 1000)});
 
-  EXPECT_TRUE(on_screen(*home->_login));
-  EXPECT_TRUE(on_screen(*home->_refill));
-  EXPECT_EQ(home->_refill->text(), "FREE REFILL +5,000 (2 left today)");
-  EXPECT_EQ(home->_quick_sub->text(), "dv-rookie room \xC2\xB7 100/pt");
+  EXPECT_TRUE(on_screen(home->login_button()));
+  EXPECT_TRUE(on_screen(home->refill_button()));
+  EXPECT_EQ(home->refill_button().text(), "FREE REFILL +5,000 (2 left today)");
+  EXPECT_EQ(home->quick_subtitle().text(), "dv-rookie room \xC2\xB7 100/pt");
   // Login, one finished daily, one finished weekly and the bonus: more than the lines shown.
-  gui::Label* count = label_with(*home->_quest_box, "4 TO CLAIM >");
+  gui::Label* count = label_with(home->quest_box(), "4 TO CLAIM >");
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->get_color("font_color"), UiTheme::GOOD);
 
@@ -105,10 +105,10 @@ TEST_F(HomeTest, RedrawShowsTheSnapshotsRewardsQuestsAndClaimCount) {
                         {"Call GO", "OK", UiTheme::MUTED, UiTheme::GOOD}};
   float last_y = 0.0f;
   for (const Line& line : lines) {
-    gui::Label* name = label_with(*home->_quest_box, line.name);
+    gui::Label* name = label_with(home->quest_box(), line.name);
     gui::Label* done = nullptr;
     ASSERT_NE(name, nullptr) << line.name;
-    for (gui::Label* l : find_all<gui::Label>(*home->_quest_box)) {
+    for (gui::Label* l : find_all<gui::Label>(home->quest_box())) {
       if (l->text() == line.count && l->position().y > name->position().y - 1.0f &&
           l->position().y < name->position().y + 20.0f) {
         done = l;
@@ -125,7 +125,7 @@ TEST_F(HomeTest, RedrawShowsTheSnapshotsRewardsQuestsAndClaimCount) {
     }
     last_y = name->position().y;
   }
-  const auto bars = find_all<gui::ProgressBar>(*home->_quest_box);
+  const auto bars = find_all<gui::ProgressBar>(home->quest_box());
   ASSERT_EQ(bars.size(), 3u);
   EXPECT_EQ(bars[1]->max(), 5.0);
   EXPECT_EQ(bars[1]->value(), 2.0);
@@ -160,19 +160,19 @@ HomeLayout measure_home(HarnessOptions options) {
   out.mid = home->mid;
   out.logo = top_of(*label_with(*home, "v" + core::app_version()));
   out.fan = top_of(*find_all<CardFan>(*home).at(0));
-  out.login = top_of(*home->_login);
-  out.login_end = end_of(*home->_login);
-  out.quick = top_of(*home->_quick);
-  out.quick_end = end_of(*home->_quick);
+  out.login = top_of(home->login_button());
+  out.login_end = end_of(home->login_button());
+  out.quick = top_of(home->quick_button());
+  out.quick_end = end_of(home->quick_button());
   out.row = top_of(row);
   out.row_end = end_of(row);
-  out.refill = top_of(*home->_refill);
-  out.refill_end = end_of(*home->_refill);
-  out.quests = top_of(*home->_quest_box);
-  out.quests_end = end_of(*home->_quest_box);
+  out.refill = top_of(home->refill_button());
+  out.refill_end = end_of(home->refill_button());
+  out.quests = top_of(home->quest_box());
+  out.quests_end = end_of(home->quest_box());
   out.dock_top = static_cast<float>(home->T + home->H - Screen::NAV_H);
-  EXPECT_FLOAT_EQ(home->_quest_box->size().x, 332.0f);
-  EXPECT_FLOAT_EQ(home->_quest_box->size().y, 110.0f);
+  EXPECT_FLOAT_EQ(home->quest_box().size().x, 332.0f);
+  EXPECT_FLOAT_EQ(home->quest_box().size().y, 110.0f);
   return out;
 }
 
@@ -215,7 +215,7 @@ TEST(HomeLayout, TallerAndShorterBandsShareMidAndTheQuestsHangFromTheDock) {
 }
 
 TEST_F(HomeTest, BestRoomRule) {
-  HomeScreen* home = open_home({{"profile", profile_with(0)}}, {});
+  open_home({{"profile", profile_with(0)}}, {});
   struct Case {
     const char* what;
     std::int64_t coins;
@@ -245,8 +245,7 @@ TEST_F(HomeTest, BestRoomRule) {
   };
   for (const Case& c : cases) {
     store().set_me({{"profile", profile_with(c.coins)}});
-    home->_rooms = c.rooms;
-    EXPECT_EQ(json::get_text(home->_best_room(c.mode), "id"), c.expected) << c.what;
+    EXPECT_EQ(json::get_text(HomeScreen::best_room(c.rooms, c.mode), "id"), c.expected) << c.what;
   }
 }
 
@@ -280,7 +279,8 @@ TEST_F(HomeTest, PlayButtonsOpenTheTableOrExplainTheCoins) {
   for (const Case& c : cases) {
     HomeScreen* home = open_home(
         {{"profile", profile_with(c.coins)}, {"refill", {{"ready", c.refill_ready}}}}, c.rooms);
-    home->_play_best(c.mode);
+    h.run_for(0.3);  // past the input guard
+    h.tap(centre_of(c.mode == 2 ? *button_with(*home, "MATGO 1v1") : home->quick_button()));
     if (*c.room) {
       ASSERT_NE(h.main().current(), home) << c.what;
       EXPECT_EQ(json::get_text(h.main().current()->args, "room"), c.room) << c.what;
@@ -305,7 +305,7 @@ TEST_F(HomeTest, QuestPanelTapOpensQuestsSilently) {
   register_screen("quests", [] { return std::make_unique<Screen>(); });
   HomeScreen* home = open_home({{"profile", profile_with(0)}}, {});
   h.sounds().clear();
-  h.tap(centre_of(*home->_quest_box));
+  h.tap(centre_of(home->quest_box()));
   EXPECT_NE(h.main().current(), home);
   EXPECT_TRUE(h.sounds().effect_stems().empty());
 }
@@ -320,8 +320,8 @@ TEST_F(HomeTest, OtherRefreshFailuresToastAndKeepTheOldSnapshot) {
   gui::Label* toast = label_with(*home, "Database is taking a nap");
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->get_color("font_color"), UiTheme::BAD);
-  EXPECT_TRUE(on_screen(*home->_refill));
-  EXPECT_EQ(home->_quick_sub->text(), "dv-a room \xC2\xB7 100/pt");
+  EXPECT_TRUE(on_screen(home->refill_button()));
+  EXPECT_EQ(home->quick_subtitle().text(), "dv-a room \xC2\xB7 100/pt");
 }
 
 TEST_F(HomeTest, CalendarOpensByItselfOnlyWithoutAutotest) {
@@ -334,7 +334,7 @@ TEST_F(HomeTest, CalendarOpensByItselfOnlyWithoutAutotest) {
   home = open_home(due, {});
   EXPECT_TRUE(find_all<LoginDayTile>(*home).empty());
   // The button still opens it.
-  h.tap(centre_of(*home->_login));
+  h.tap(centre_of(home->login_button()));
   h.step(2);
   EXPECT_EQ(find_all<LoginDayTile>(*home).size(), 7u);
 }
@@ -344,10 +344,10 @@ TEST_F(HomeTest, RefillClaimsOnceShowsThePopupAndRedraws) {
                             {"refill", {{"ready", true}, {"amount", 5000}, {"left", 2}}}};
   HomeScreen* home = open_home(ready, {});
   api->hold = true;
-  h.tap(centre_of(*home->_refill));
-  h.tap(centre_of(*home->_refill));
+  h.tap(centre_of(home->refill_button()));
+  h.tap(centre_of(home->refill_button()));
   EXPECT_EQ(api->count("POST /api/refill"), 1);
-  EXPECT_TRUE(home->_refill->disabled());
+  EXPECT_TRUE(home->refill_button().disabled());
 
   api->reply("POST /api/refill", 200, js::object{{"reward", 5000}, {"left", 1}});
   api->reply("GET /api/me", 200,
@@ -360,19 +360,19 @@ TEST_F(HomeTest, RefillClaimsOnceShowsThePopupAndRedraws) {
   EXPECT_NE(label_with(*home, "1 left today"), nullptr);
   h.tap(centre_of(*button_with(*home, "OK")));
   h.step(2);
-  EXPECT_FALSE(on_screen(*home->_refill));
-  EXPECT_FALSE(home->_refill->disabled());
+  EXPECT_FALSE(on_screen(home->refill_button()));
+  EXPECT_FALSE(home->refill_button().disabled());
 }
 
 TEST_F(HomeTest, RefusedRefillToastsAndEnablesTheButton) {
   HomeScreen* home =
       open_home({{"profile", profile_with(0)}, {"refill", {{"ready", true}, {"amount", 1}}}}, {});
   api->reply("POST /api/refill", 409, js::object{{"error", "No refills left today"}});
-  h.tap(centre_of(*home->_refill));
+  h.tap(centre_of(home->refill_button()));
   h.run_for(0.2);
   EXPECT_NE(label_with(*home, "No refills left today"), nullptr);
-  EXPECT_FALSE(home->_refill->disabled());
-  EXPECT_TRUE(on_screen(*home->_refill));
+  EXPECT_FALSE(home->refill_button().disabled());
+  EXPECT_TRUE(on_screen(home->refill_button()));
 }
 
 // ---- against the real server
@@ -413,8 +413,7 @@ TEST(HomeLive, LoadsTheSnapshotAndRoomsThenClaimsFromTheCalendar) {
   HomeScreen* home = h.show(std::make_unique<HomeScreen>());
   ASSERT_TRUE(lobby.run_until([&] { return !find_all<LoginDayTile>(*home).empty(); }))
       << "a fresh account has its first login reward due";
-  EXPECT_FALSE(home->_rooms.empty());
-  EXPECT_NE(home->_quick_sub->text(), "3-player Drovik");
+  EXPECT_NE(home->quick_subtitle().text(), "3-player Drovik");
   const int before = store().claimable();
 
   h.run_for(0.3);
@@ -423,7 +422,7 @@ TEST(HomeLive, LoadsTheSnapshotAndRoomsThenClaimsFromTheCalendar) {
   h.step(2);
   // Redrawn beneath the popup: the login button is gone and the count dropped by one.
   EXPECT_TRUE(find_all<LoginDayTile>(*home).empty());
-  EXPECT_FALSE(on_screen(*home->_login));
+  EXPECT_FALSE(on_screen(home->login_button()));
   EXPECT_EQ(store().claimable(), before - 1);
   EXPECT_NE(label_with(*home, "Streak: 1 days"), nullptr);
 }
@@ -434,12 +433,12 @@ void capture_home(HarnessOptions options, const std::string& file) {
   lobby.sign_in("Captain");
   store().data["autotest"] = true;
   HomeScreen* home = h.show(std::make_unique<HomeScreen>());
-  ASSERT_TRUE(lobby.run_until([&] { return !home->_rooms.empty(); }));
+  ASSERT_TRUE(lobby.run_until([&] { return home->quick_subtitle().text() != "3-player Drovik"; }));
   // Everything a redraw can show at once, to see that it all fits.
   js::object me = store().me;
   me["refill"] = {{"ready", true}, {"amount", 5000}, {"left", 3}};
   store().set_me(me);
-  home->_refresh_ui();
+  home->redraw();
   h.run_for(0.5);
   EXPECT_TRUE(h.capture(ScreenHarness::out_path(file)));
 }

@@ -33,7 +33,7 @@ struct RankFixture : ::testing::Test {
     f.settle();
   }
   void tap(const std::string& caption) { f.h().tap(centre_of(*shown_button(*screen, caption))); }
-  bool listed(const std::string& text) { return shown_label(*screen->_list, text) != nullptr; }
+  bool listed(const std::string& text) { return shown_label(screen->list(), text) != nullptr; }
 };
 
 TEST(RankScreen, OwnLineText) {
@@ -73,7 +73,7 @@ TEST_F(RankFixture, OpensOnTheWeeklyBoardAndDrawsItsRows) {
                                UiTheme::INK};
   const char* names[] = {"Ann", "Bo", "Cy", "Di", "Ed"};
   for (int i = 0; i < 5; ++i) {
-    gui::Control& entry = *shown_label(*screen->_list, names[i])->parent();
+    gui::Control& entry = *shown_label(screen->list(), names[i])->parent();
     const gui::StyleBox box = row_box(*screen, names[i]);
     EXPECT_EQ(box.border, podium[i]) << names[i];
     EXPECT_EQ(box.bg, i == 3 ? UiTheme::PANEL_HI : UiTheme::PANEL) << names[i];
@@ -81,13 +81,13 @@ TEST_F(RankFixture, OpensOnTheWeeklyBoardAndDrawsItsRows) {
     ASSERT_NE(number, nullptr) << names[i];
     EXPECT_EQ(number->get_color("font_color"), i < 3 ? podium[i] : UiTheme::MUTED) << names[i];
   }
-  EXPECT_NE(shown_label(*screen->_list, "90.0K"), nullptr);
-  EXPECT_NE(shown_label(*screen->_list, "LV1"), nullptr) << "a missing level reads 1";
+  EXPECT_NE(shown_label(screen->list(), "90.0K"), nullptr);
+  EXPECT_NE(shown_label(screen->list(), "LV1"), nullptr) << "a missing level reads 1";
   auto* first_avatar = static_cast<gui::TextureRect*>(
-      first_of_kind(*shown_label(*screen->_list, "Ann")->parent(), "TextureRect"));
+      first_of_kind(*shown_label(screen->list(), "Ann")->parent(), "TextureRect"));
   EXPECT_EQ(first_avatar->texture(), Screen::icon("avatar_1")) << "avatar 13 shows avatar 1";
-  EXPECT_EQ(screen->_mine->text(), "YOU: #4   +1,500");
-  EXPECT_EQ(screen->_mine->get_color("font_color"), UiTheme::GOLD);
+  EXPECT_EQ(screen->own_line().text(), "YOU: #4   +1,500");
+  EXPECT_EQ(screen->own_line().get_color("font_color"), UiTheme::GOLD);
 }
 
 TEST_F(RankFixture, AReplyForABoardNoLongerSelectedIsDropped) {
@@ -103,7 +103,7 @@ TEST_F(RankFixture, AReplyForABoardNoLongerSelectedIsDropped) {
   ASSERT_TRUE(f.server().reply(COINS_PATH, 200, rich));
   f.h().step();
   EXPECT_TRUE(listed("Loading...")) << "the richest reply touches nothing";
-  EXPECT_EQ(screen->_mine->text(), "");
+  EXPECT_EQ(screen->own_line().text(), "");
 
   // Both weekly requests draw, the later reply last.
   ASSERT_TRUE(f.server().reply(WEEKLY_PATH, 200, board({row("Early", 10)})));
@@ -122,7 +122,7 @@ TEST_F(RankFixture, EmptyBoardsAndTheOwnLineWithoutMine) {
   ASSERT_TRUE(f.server().reply(WEEKLY_PATH, 200, weekly));
   f.h().step();
   EXPECT_TRUE(listed("No one has won coins this week yet.\nBe the first!"));
-  EXPECT_EQ(screen->_mine->text(), "YOU: #2   +1,500");
+  EXPECT_EQ(screen->own_line().text(), "YOU: #2   +1,500");
 
   tap("RICHEST");
   EXPECT_EQ(shown_button(*screen, "RICHEST")->get_style("normal").bg, UiTheme::ACCENT);
@@ -130,7 +130,7 @@ TEST_F(RankFixture, EmptyBoardsAndTheOwnLineWithoutMine) {
   f.h().step();
   EXPECT_TRUE(listed("No one has won coins this week yet.\nBe the first!"))
       << "absent rows, richest board: the same text";
-  EXPECT_EQ(screen->_mine->text(), "YOU: #2   +1,500") << "no mine record: the line stays";
+  EXPECT_EQ(screen->own_line().text(), "YOU: #2   +1,500") << "no mine record: the line stays";
 }
 
 TEST_F(RankFixture, AFailedRequestShowsItsErrorInTheListAndATabTriesAgain) {
@@ -142,12 +142,12 @@ TEST_F(RankFixture, AFailedRequestShowsItsErrorInTheListAndATabTriesAgain) {
   tap("THIS WEEK");
   ASSERT_TRUE(f.server().reply(WEEKLY_PATH, 500, {{"error", "Board is closed"}}));
   f.h().step();
-  gui::Label* line = shown_label(*screen->_list, "Board is closed");
+  gui::Label* line = shown_label(screen->list(), "Board is closed");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->get_color("font_color"), UiTheme::BAD);
   EXPECT_FALSE(listed("Ann"));
   EXPECT_EQ(labels_with(*screen, "Board is closed").size(), 1u) << "no toast";
-  EXPECT_EQ(screen->_mine->text(), "YOU: #1   +5");
+  EXPECT_EQ(screen->own_line().text(), "YOU: #1   +5");
 
   f.settle();
   tap("THIS WEEK");

@@ -38,7 +38,8 @@ TEST(LiveQuests, ShowsTheServersBoardAndCollectsTheLoginReward) {
     }
   }
   live.h().run_for(0.6);
-  EXPECT_EQ(screen->_reset->text(), QuestsScreen::countdown_text(json::get_int(board, "resets_in")))
+  EXPECT_EQ(screen->countdown()->text(),
+            QuestsScreen::countdown_text(json::get_int(board, "resets_in")))
       << "a fresh board counts down from its own resets_in";
 
   ASSERT_NE(shown_label(*screen, "Collect today's reward!"), nullptr);
@@ -60,9 +61,9 @@ TEST(LiveRank, ListsThePlayersWithTheOwnLine) {
   auto* screen = live.h().show(std::make_unique<RankScreen>());
   live.h().run_for(0.3);
   live.h().tap(centre_of(*shown_button(*screen, "RICHEST")));
-  ASSERT_TRUE(live.run_until([&] { return shown_label(*screen->_list, "Hana") != nullptr; }));
-  EXPECT_NE(shown_label(*screen->_list, "Tester"), nullptr);
-  EXPECT_EQ(screen->_mine->text().rfind("YOU: #", 0), 0u) << screen->_mine->text();
+  ASSERT_TRUE(live.run_until([&] { return shown_label(screen->list(), "Hana") != nullptr; }));
+  EXPECT_NE(shown_label(screen->list(), "Tester"), nullptr);
+  EXPECT_EQ(screen->own_line().text().rfind("YOU: #", 0), 0u) << screen->own_line().text();
   EXPECT_TRUE(live.h().capture(ScreenHarness::out_path("rank_live_780_notch.png")));
 }
 
@@ -72,12 +73,12 @@ TEST(LiveMore, ACodeFromThisDeviceRestoresTheAccount) {
   const std::string id = json::get_text(json::get_object(store().data, "account"), "id");
   auto* screen = live.h().show(std::make_unique<MoreScreen>());
   live.h().run_for(0.3);
-  live.h().tap(centre_of(*screen->_get_code_button));
-  ASSERT_TRUE(live.run_until([&] { return !screen->_code_label->text().empty(); }));
+  live.h().tap(centre_of(screen->get_code_button()));
+  ASSERT_TRUE(live.run_until([&] { return !screen->code_label().text().empty(); }));
   EXPECT_TRUE(live.h().capture(ScreenHarness::out_path("more_live_640.png")));
 
-  screen->_code->set_text(" " + screen->_code_label->text() + " ");
-  live.h().tap(centre_of(*screen->_restore_button));
+  screen->code_field().set_text(" " + screen->code_label().text() + " ");
+  live.h().tap(centre_of(screen->restore_button()));
   ASSERT_TRUE(live.run_until(
       [&] { return dynamic_cast<HomeScreen*>(live.h().main().current()) != nullptr; }));
   EXPECT_EQ(json::get_text(json::get_object(store().data, "account"), "id"), id);

@@ -52,15 +52,15 @@ TEST_F(MoreFixture, WithoutAnAccountFromOnboarding) {
   boost::json::object args;
   args["transfer"] = true;
   open(false, std::move(args));
-  EXPECT_FALSE(screen->_has_account);
+  EXPECT_FALSE(screen->has_account());
   EXPECT_EQ(shown_label(*screen, "PROFILE"), nullptr);
-  EXPECT_EQ(screen->_name, nullptr);
+  EXPECT_EQ(screen->name_field(), nullptr);
   EXPECT_NE(shown_label(*screen, "SOUND"), nullptr);
   EXPECT_NE(shown_label(*screen, "HELP"), nullptr);
   EXPECT_NE(shown_label(*screen, "MOVE TO ANOTHER DEVICE"), nullptr);
-  EXPECT_TRUE(screen->_get_code_button->disabled());
-  EXPECT_TRUE(screen->_code->has_focus());
-  EXPECT_EQ(screen->_code->placeholder(), "ENTER CODE");
+  EXPECT_TRUE(screen->get_code_button().disabled());
+  EXPECT_TRUE(screen->code_field().has_focus());
+  EXPECT_EQ(screen->code_field().placeholder(), "ENTER CODE");
   EXPECT_EQ(first_of_kind(*screen, "NavButton"), nullptr);
   const gui::Rect2 list = first_of_kind(*screen, "TouchScroll")->canvas_rect();
   EXPECT_FLOAT_EQ(list.position.y + list.size.y, 640.0f - 6.0f);
@@ -73,12 +73,12 @@ TEST_F(MoreFixture, WithoutAnAccountFromOnboarding) {
 
 TEST_F(MoreFixture, WithAnAccount) {
   open(true);
-  EXPECT_TRUE(screen->_has_account);
+  EXPECT_TRUE(screen->has_account());
   EXPECT_NE(shown_label(*screen, "PROFILE"), nullptr);
-  EXPECT_EQ(screen->_tiles.size(), 12u);
+  EXPECT_EQ(screen->avatar_tiles().size(), 12u);
   EXPECT_NE(shown_label(*screen, "Rounds 0   Wins 0   Best win 0"), nullptr);
-  EXPECT_FALSE(screen->_get_code_button->disabled());
-  EXPECT_FALSE(screen->_code->has_focus());
+  EXPECT_FALSE(screen->get_code_button().disabled());
+  EXPECT_FALSE(screen->code_field().has_focus());
   EXPECT_NE(first_of_kind(*screen, "NavButton"), nullptr);
   EXPECT_EQ(shown_button(*screen, "< BACK"), nullptr);
   const gui::Rect2 list = first_of_kind(*screen, "TouchScroll")->canvas_rect();
@@ -87,24 +87,24 @@ TEST_F(MoreFixture, WithAnAccount) {
   EXPECT_EQ(MoreScreen::credits_text().rfind("Drovik v1 \xC2\xB7 ", 0), 0u);
 
   // Typing stops at 14 characters.
-  screen->_name->set_text("");
-  screen->_name->grab_focus();
+  screen->name_field()->set_text("");
+  screen->name_field()->grab_focus();
   f.h().root().push_text("ABCDEFGHIJKLMNOPQRS");
   f.h().step();
-  EXPECT_EQ(screen->_name->text(), "ABCDEFGHIJKLMN");
+  EXPECT_EQ(screen->name_field()->text(), "ABCDEFGHIJKLMN");
 }
 
 TEST_F(MoreFixture, AvatarChoiceOnlyMarksUntilSaved) {
   store().set_me(player("Tester", 2));
   open(true);
-  EXPECT_EQ(screen->_avatar, 2);
+  EXPECT_EQ(screen->avatar(), 2);
   const std::size_t requests = f.server().requests.size();
   f.h().sounds().clear();
-  tap(*screen->_tiles[7]);
-  EXPECT_EQ(screen->_avatar, 7);
-  for (std::size_t i = 0; i < screen->_tiles.size(); ++i) {
+  tap(*screen->avatar_tiles()[7]);
+  EXPECT_EQ(screen->avatar(), 7);
+  for (std::size_t i = 0; i < screen->avatar_tiles().size(); ++i) {
     for (const char* look : {"normal", "hover", "pressed"}) {
-      const gui::StyleBox box = screen->_tiles[i]->get_style(look);
+      const gui::StyleBox box = screen->avatar_tiles()[i]->get_style(look);
       EXPECT_EQ(box.border, i == 7 ? UiTheme::GOLD : UiTheme::INK) << i << look;
       EXPECT_EQ(box.border_left, i == 7 ? 3 : 2) << i << look;
       EXPECT_EQ(box.bg, UiTheme::INK) << i << look;
@@ -117,9 +117,9 @@ TEST_F(MoreFixture, AvatarChoiceOnlyMarksUntilSaved) {
 TEST_F(MoreFixture, SaveSendsTheTrimmedNameAndAvatarThenRefreshes) {
   store().set_me(player("Tester", 2));
   open(true);
-  screen->_name->set_text("  Neo \t");
-  tap(*screen->_tiles[3]);
-  tap(*screen->_save);
+  screen->name_field()->set_text("  Neo \t");
+  tap(*screen->avatar_tiles()[3]);
+  tap(*screen->save_button());
   auto sent = f.server().waiting("/api/player");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.front()->request.method, "PATCH");
@@ -127,26 +127,26 @@ TEST_F(MoreFixture, SaveSendsTheTrimmedNameAndAvatarThenRefreshes) {
 
   ASSERT_TRUE(f.server().reply("/api/player", 200, {{"ok", true}}));
   f.h().step();
-  EXPECT_EQ(static_cast<gui::Label*>(screen->_top["name"])->text(), "LV3 Tester")
+  EXPECT_EQ(static_cast<gui::Label*>(screen->_top.at("name"))->text(), "LV3 Tester")
       << "the top bar changes once the snapshot is refreshed";
   ASSERT_TRUE(f.server().reply("/api/me", 200, player("Neo", 3)));
   f.h().step();
   gui::Label* saved = toast("Saved");
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->get_color("font_color"), UiTheme::GOOD);
-  EXPECT_EQ(static_cast<gui::Label*>(screen->_top["name"])->text(), "LV3 Neo");
+  EXPECT_EQ(static_cast<gui::Label*>(screen->_top.at("name"))->text(), "LV3 Neo");
 
   // A refusal keeps what was typed and chosen.
   f.h().run_for(2.5);
-  screen->_name->set_text("x");
-  tap(*screen->_save);
+  screen->name_field()->set_text("x");
+  tap(*screen->save_button());
   ASSERT_TRUE(f.server().reply("/api/player", 400, {{"error", "That name is not allowed"}}));
   f.h().step();
   gui::Label* refused = toast("That name is not allowed");
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(refused->get_color("font_color"), UiTheme::BAD);
-  EXPECT_EQ(screen->_name->text(), "x");
-  EXPECT_EQ(screen->_avatar, 3);
+  EXPECT_EQ(screen->name_field()->text(), "x");
+  EXPECT_EQ(screen->avatar(), 3);
   EXPECT_EQ(f.server().count("/api/me"), 1);
 }
 
@@ -155,11 +155,11 @@ TEST_F(MoreFixture, SlidersWriteTheSaveFileAtEveryStep) {
   store().data["sfx"] = 0.35;
   sfx().bgm("title");
   open(true);
-  EXPECT_NEAR(screen->_effects->value(), 0.35, 1e-9);
+  EXPECT_NEAR(screen->effects_slider().value(), 0.35, 1e-9);
   EXPECT_NE(json::get_float(saved_file(), "sfx", -1.0), 0.35) << "building saves nothing";
 
   // Drag the effects knob to the right a unit at a time, reading the file after each frame.
-  const gui::Rect2 track = screen->_effects->canvas_rect();
+  const gui::Rect2 track = screen->effects_slider().canvas_rect();
   const float y = track.position.y + track.size.y / 2.0f;
   float x = track.position.x + static_cast<float>(0.35) * track.size.x;
   f.h().press({x, y});
@@ -181,11 +181,11 @@ TEST_F(MoreFixture, SlidersWriteTheSaveFileAtEveryStep) {
   EXPECT_NEAR(sfx().sfx_volume, 0.55, 1e-9);
 
   // Music: every change sets the volume and saves; 0 stops the track, raising it restarts it.
-  screen->_music->set_value(0.0);
+  screen->music_slider().set_value(0.0);
   EXPECT_EQ(json::get_float(saved_file(), "music", -1.0), 0.0);
   EXPECT_EQ(sfx().music_volume(), 0.0);
   EXPECT_FALSE(sfx().music_channel().playing());
-  screen->_music->set_value(0.25);
+  screen->music_slider().set_value(0.25);
   EXPECT_NEAR(json::get_float(saved_file(), "music", -1.0), 0.25, 1e-9);
   EXPECT_NEAR(sfx().music_volume(), 0.25, 1e-9);
   EXPECT_TRUE(sfx().music_channel().playing());
@@ -193,21 +193,21 @@ TEST_F(MoreFixture, SlidersWriteTheSaveFileAtEveryStep) {
 
 TEST_F(MoreFixture, TransferCodeShownAndClearedOnFailure) {
   open(true);
-  tap(*screen->_get_code_button);
+  tap(screen->get_code_button());
   auto sent = f.server().waiting("/api/transfer");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent.front()->request.method, "POST");
   EXPECT_EQ(body_of(*sent.front()), boost::json::object());
-  EXPECT_TRUE(screen->_get_code_button->disabled());
+  EXPECT_TRUE(screen->get_code_button().disabled());
   ASSERT_TRUE(f.server().reply("/api/transfer", 200, {{"code", "K7Q2M9"}}));
   f.h().step();
-  EXPECT_EQ(screen->_code_label->text(), "K7Q2M9");
-  EXPECT_FALSE(screen->_get_code_button->disabled());
+  EXPECT_EQ(screen->code_label().text(), "K7Q2M9");
+  EXPECT_FALSE(screen->get_code_button().disabled());
 
-  tap(*screen->_get_code_button);
+  tap(screen->get_code_button());
   ASSERT_TRUE(f.server().reply("/api/transfer", 500, {{"error", "Try again later"}}));
   f.h().step();
-  EXPECT_EQ(screen->_code_label->text(), "");
+  EXPECT_EQ(screen->code_label().text(), "");
   gui::Label* failed = toast("Try again later");
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ(failed->get_color("font_color"), UiTheme::BAD);
@@ -218,14 +218,14 @@ TEST_F(MoreFixture, RestoreClaimsTheTrimmedCodeAndOpensHome) {
   // An empty or blank field sends nothing and shows nothing.
   const std::size_t labels = all_of_kind(*screen, "Label").size();
   for (const char* blank : {"", "   \t "}) {
-    screen->_code->set_text(blank);
-    tap(*screen->_restore_button);
+    screen->code_field().set_text(blank);
+    tap(screen->restore_button());
     EXPECT_EQ(f.server().requests.size(), 0u) << "'" << blank << "'";
   }
   EXPECT_EQ(all_of_kind(*screen, "Label").size(), labels) << "no toast";
 
-  screen->_code->set_text("  ab12  ");
-  tap(*screen->_restore_button);
+  screen->code_field().set_text("  ab12  ");
+  tap(screen->restore_button());
   auto sent = f.server().waiting("/api/transfer/claim");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(body_of(*sent.front()), (boost::json::object{{"code", "ab12"}}));
@@ -234,11 +234,11 @@ TEST_F(MoreFixture, RestoreClaimsTheTrimmedCodeAndOpensHome) {
   gui::Label* refused = toast("That code has expired");
   ASSERT_NE(refused, nullptr);
   EXPECT_EQ(refused->get_color("font_color"), UiTheme::BAD);
-  EXPECT_EQ(screen->_code->text(), "  ab12  ");
+  EXPECT_EQ(screen->code_field().text(), "  ab12  ");
   EXPECT_TRUE(on_more());
   EXPECT_TRUE(json::get_object(store().data, "account").empty()) << "nothing stored changes";
 
-  tap(*screen->_restore_button);
+  tap(screen->restore_button());
   ASSERT_TRUE(f.server().reply("/api/transfer/claim", 200, {{"id", "p9"}, {"token", "t9"}}));
   f.h().step();
   EXPECT_EQ(json::get_text(json::get_object(store().data, "account"), "id"), "p9");

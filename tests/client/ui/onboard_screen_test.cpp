@@ -19,7 +19,7 @@ namespace js = boost::json;
 
 int gold_tiles(const OnboardScreen& screen) {
   int marked = 0;
-  for (const gui::Button* tile : screen._tiles) {
+  for (const gui::Button* tile : screen.avatar_tiles()) {
     if (tile->get_style("normal").border == UiTheme::GOLD) ++marked;
   }
   return marked;
@@ -29,32 +29,34 @@ TEST(Onboard, DefaultNameAvatarPickAndTheNameLimit) {
   ScreenHarness h;
   auto* screen = h.show(std::make_unique<OnboardScreen>());
   h.run_for(0.3);
-  EXPECT_TRUE(std::regex_match(screen->_name->text(),
+  EXPECT_TRUE(std::regex_match(screen->name_field().text(),
                                std::regex("(Lucky|Ace|Tiger|Crane|Plum)[1-9][0-9][0-9]")))
-      << screen->_name->text();
-  EXPECT_EQ(screen->_name->placeholder(), "Player");
-  ASSERT_EQ(screen->_tiles.size(), 12u);
+      << screen->name_field().text();
+  EXPECT_EQ(screen->name_field().placeholder(), "Player");
+  ASSERT_EQ(screen->avatar_tiles().size(), 12u);
   EXPECT_EQ(gold_tiles(*screen), 1);
-  EXPECT_EQ(screen->_tiles[static_cast<std::size_t>(screen->_avatar)]->get_style("normal").border,
+  EXPECT_EQ(screen->avatar_tiles()[static_cast<std::size_t>(screen->avatar())]
+                ->get_style("normal")
+                .border,
             UiTheme::GOLD);
 
   // Tile 7 is the second row's second tile, on the 49-unit pitch.
-  const gui::Button& seventh = *screen->_tiles[7];
-  EXPECT_FLOAT_EQ(seventh.position().x - screen->_tiles[0]->position().x, 49.0f);
-  EXPECT_FLOAT_EQ(seventh.position().y - screen->_tiles[0]->position().y, 49.0f);
+  const gui::Button& seventh = *screen->avatar_tiles()[7];
+  EXPECT_FLOAT_EQ(seventh.position().x - screen->avatar_tiles()[0]->position().x, 49.0f);
+  EXPECT_FLOAT_EQ(seventh.position().y - screen->avatar_tiles()[0]->position().y, 49.0f);
   // The "select" event sounds the "select_alt" file; the pause outlasts the sound's debounce.
   for (int twice = 0; twice < 2; ++twice) {
     h.run_for(0.1);
     h.sounds().clear();
     h.tap(centre_of(seventh));
-    EXPECT_EQ(screen->_avatar, 7);
+    EXPECT_EQ(screen->avatar(), 7);
     EXPECT_EQ(gold_tiles(*screen), 1);
     EXPECT_EQ(h.sounds().effect_stems(), std::vector<std::string>{"select_alt"});
   }
 
-  screen->_name->set_text("");
-  screen->_name->text_input("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  EXPECT_EQ(screen->_name->text(), "ABCDEFGHIJKLMN");
+  screen->name_field().set_text("");
+  screen->name_field().text_input("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(screen->name_field().text(), "ABCDEFGHIJKLMN");
 }
 
 TEST(Onboard, BlankNameIsSentAsPlayerAndAFailureLetsThePlayerRetry) {
@@ -63,14 +65,14 @@ TEST(Onboard, BlankNameIsSentAsPlayerAndAFailureLetsThePlayerRetry) {
   install_fake_api(api);
   auto* screen = h.show(std::make_unique<OnboardScreen>());
   h.run_for(0.3);
-  screen->_name->set_text("   ");
-  screen->_pick(4);
+  screen->name_field().set_text("   ");
+  h.tap(centre_of(*screen->avatar_tiles()[4]));
   api->hold = true;
   api->reply_raw("POST /api/player", 0, "");  // no reply at all
-  h.tap(centre_of(*screen->_go));
-  EXPECT_EQ(screen->_go->text(), "...");
-  EXPECT_TRUE(screen->_go->disabled());
-  h.tap(centre_of(*screen->_go));
+  h.tap(centre_of(screen->start_button()));
+  EXPECT_EQ(screen->start_button().text(), "...");
+  EXPECT_TRUE(screen->start_button().disabled());
+  h.tap(centre_of(screen->start_button()));
   ASSERT_EQ(api->count("POST /api/player"), 1);
   const auto body = json::parse_object(api->requests[0].body);
   ASSERT_TRUE(body);
@@ -79,10 +81,10 @@ TEST(Onboard, BlankNameIsSentAsPlayerAndAFailureLetsThePlayerRetry) {
 
   api->release_held();
   h.step(2);
-  EXPECT_EQ(screen->_go->text(), "START");
-  EXPECT_FALSE(screen->_go->disabled());
-  EXPECT_EQ(screen->_name->text(), "   ");
-  EXPECT_EQ(screen->_avatar, 4);
+  EXPECT_EQ(screen->start_button().text(), "START");
+  EXPECT_FALSE(screen->start_button().disabled());
+  EXPECT_EQ(screen->name_field().text(), "   ");
+  EXPECT_EQ(screen->avatar(), 4);
   EXPECT_NE(label_with(*screen, "Can't reach the server. Check your connection."), nullptr);
   EXPECT_FALSE(network().has_account());
   EXPECT_EQ(h.main().current(), screen);
@@ -95,22 +97,22 @@ TEST(Onboard, TheNameIsSentTrimmedAndTheDefaultAsShown) {
   api->reply("POST /api/player", 503, js::object{{"error", "Closed for the night"}});
   auto* screen = h.show(std::make_unique<OnboardScreen>());
   h.run_for(0.3);
-  const std::string shown_name = screen->_name->text();
+  const std::string shown_name = screen->name_field().text();
   struct Case {
     std::string typed;  // nothing typed: the default name
     std::string sent;
   };
   const Case cases[] = {{"", shown_name}, {" \tAda Byron  ", "Ada Byron"}, {"\t", "Player"}};
   for (const Case& c : cases) {
-    if (!c.typed.empty()) screen->_name->set_text(c.typed);
-    h.tap(centre_of(*screen->_go));
+    if (!c.typed.empty()) screen->name_field().set_text(c.typed);
+    h.tap(centre_of(screen->start_button()));
     h.step(2);
     ASSERT_FALSE(api->requests.empty());
     const auto body = json::parse_object(api->requests.back().body);
     ASSERT_TRUE(body);
     EXPECT_EQ(json::get_text(*body, "name"), c.sent);
     // Refused: START is back for the next try, with the server's reason shown.
-    EXPECT_EQ(screen->_go->text(), "START");
+    EXPECT_EQ(screen->start_button().text(), "START");
     EXPECT_NE(label_with(*screen, "Closed for the night"), nullptr);
   }
   EXPECT_EQ(api->count("POST /api/player"), 3);
@@ -132,8 +134,8 @@ TEST(OnboardLive, StartCreatesTheAccountAndOpensHome) {
   store().data["autotest"] = true;
   auto* screen = h.show(std::make_unique<OnboardScreen>());
   h.run_for(0.3);
-  screen->_name->set_text("  Ada  ");
-  h.tap(centre_of(*screen->_go));
+  screen->name_field().set_text("  Ada  ");
+  h.tap(centre_of(screen->start_button()));
   ASSERT_TRUE(lobby.run_until([&] { return h.main().current() != screen; }));
   EXPECT_NE(dynamic_cast<HomeScreen*>(h.main().current()), nullptr);
   EXPECT_TRUE(json::get_flag(h.main().current()->args, "first"));
@@ -152,7 +154,8 @@ std::vector<float> onboard_tops(HarnessOptions options, double* mid) {
   *mid = screen->mid;
   return {label_with(*screen, "DROVIK")->canvas_rect().position.y,
           find_all<CardFan>(*screen).at(0)->canvas_rect().position.y,
-          screen->_name->parent()->canvas_rect().position.y, screen->_go->canvas_rect().position.y,
+          screen->name_field().parent()->canvas_rect().position.y,
+          screen->start_button().canvas_rect().position.y,
           button_with(*screen, "I have a transfer code")->canvas_rect().position.y};
 }
 

@@ -193,10 +193,10 @@ TEST(QuestsScreen, WithoutASnapshotOnlyTheFrameRemains) {
   EXPECT_NE(shown_label(*screen, "DAILY LOGIN"), nullptr);
   EXPECT_NE(shown_label(*screen, "DAILY QUESTS"), nullptr);
   EXPECT_NE(shown_label(*screen, "WEEKLY QUESTS (reset Monday)"), nullptr);
-  EXPECT_EQ(all_of_kind(*screen->_list, "ProgressBar").size(), 0u);
-  EXPECT_EQ(all_of_kind(*screen->_list, "Panel").size(), 0u) << "no quest rows";
+  EXPECT_EQ(all_of_kind(screen->list(), "ProgressBar").size(), 0u);
+  EXPECT_EQ(all_of_kind(screen->list(), "Panel").size(), 0u) << "no quest rows";
   f.h().step(40);
-  EXPECT_EQ(screen->_reset->text(), "") << "no resets_in, no countdown";
+  EXPECT_EQ(screen->countdown()->text(), "") << "no resets_in, no countdown";
 }
 
 TEST(QuestsScreen, ClaimDisablesTheButtonRefreshesThenCelebrates) {
@@ -279,11 +279,11 @@ TEST(QuestsScreen, CountdownUpdatesOnEveryThirtiethFrame) {
     } while (gui::frame_count() % QuestsScreen::COUNTDOWN_EVERY != remainder);
   };
   step_to(0);
-  EXPECT_EQ(screen->_reset->text(), "RESETS IN 01:02:05");
+  EXPECT_EQ(screen->countdown()->text(), "RESETS IN 01:02:05");
   f.h().step(29);
-  EXPECT_EQ(screen->_reset->text(), "RESETS IN 01:02:05") << "only on multiples of 30";
+  EXPECT_EQ(screen->countdown()->text(), "RESETS IN 01:02:05") << "only on multiples of 30";
   f.h().step(31);
-  EXPECT_EQ(screen->_reset->text(), "RESETS IN 01:02:04");
+  EXPECT_EQ(screen->countdown()->text(), "RESETS IN 01:02:04");
 
   // A rebuild starts a fresh label, empty until the next multiple of 30, counting from then.
   f.h().run_for(2.0);
@@ -292,9 +292,9 @@ TEST(QuestsScreen, CountdownUpdatesOnEveryThirtiethFrame) {
   fresh["quests"].as_object()["resets_in"] = 100 * 3600;
   ASSERT_TRUE(f.server().reply("/api/me", 200, fresh));
   f.h().step();
-  EXPECT_EQ(screen->_reset->text(), "");
+  EXPECT_EQ(screen->countdown()->text(), "");
   step_to(0);
-  EXPECT_EQ(screen->_reset->text(), "RESETS IN 100:00:00");
+  EXPECT_EQ(screen->countdown()->text(), "RESETS IN 100:00:00");
 }
 
 TEST(QuestsScreen, LoginRowOpensTheCalendarAndRebuildsAfterIt) {

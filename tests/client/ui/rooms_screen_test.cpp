@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "client/services/net.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/rooms_screen.hpp"
@@ -22,10 +25,34 @@ js::object room(const char* id, std::int64_t stake, std::int64_t min, int mode =
           {"min", min}};
 }
 
+TouchScroll& scroll_of(RoomsScreen& screen) {
+  return *find_all<TouchScroll>(screen).front();
+}
+
+// The list inside the scroll: the room cards, then the tab's help text.
+gui::VBoxContainer& list_of(RoomsScreen& screen) {
+  return *find_all<gui::VBoxContainer>(scroll_of(screen)).front();
+}
+
+gui::Button& tab_of(RoomsScreen& screen, const std::string& key) {
+  for (const auto& tab : RoomsScreen::TABS) {
+    if (key == tab.key) return *button_with(screen, tab.label);
+  }
+  throw std::logic_error("no tab " + key);
+}
+
+// The key of the tab drawn as chosen.
+std::string active_tab(RoomsScreen& screen) {
+  for (const auto& tab : RoomsScreen::TABS) {
+    if (tab_of(screen, tab.key).get_style("normal").bg == UiTheme::ACCENT) return tab.key;
+  }
+  return "";
+}
+
 // The cards of the list, in order.
 std::vector<gui::Button*> cards_of(RoomsScreen& screen) {
   std::vector<gui::Button*> out;
-  for (const auto& c : screen._list->children()) {
+  for (const auto& c : list_of(screen).children()) {
     if (auto* card = dynamic_cast<gui::Button*>(c.get())) out.push_back(card);
   }
   return out;
@@ -144,17 +171,18 @@ TEST_F(RoomsTest, TabsFilterByIdPrefixAndEndWithTheirHelp) {
   };
   for (const Case& c : cases) {
     RoomsScreen* screen = open(rooms, 100000, c.args);
-    EXPECT_EQ(screen->_tab, c.active);
-    for (const auto& [key, tab] : screen->_tabs) {
-      EXPECT_EQ(tab->get_style("normal").bg, key == c.active ? UiTheme::ACCENT : UiTheme::PANEL_HI)
-          << key;
+    EXPECT_EQ(active_tab(*screen), c.active);
+    for (const auto& tab : RoomsScreen::TABS) {
+      EXPECT_EQ(tab_of(*screen, tab.key).get_style("normal").bg,
+                tab.key == std::string(c.active) ? UiTheme::ACCENT : UiTheme::PANEL_HI)
+          << tab.key;
     }
     const auto cards = cards_of(*screen);
     ASSERT_EQ(cards.size(), c.ids.size()) << c.active;
     for (std::size_t i = 0; i < cards.size(); ++i) {
       EXPECT_NE(label_with(*cards[i], c.ids[i]), nullptr) << c.ids[i];
     }
-    auto* help = dynamic_cast<gui::Label*>(screen->_list->children().back().get());
+    auto* help = dynamic_cast<gui::Label*>(list_of(*screen).children().back().get());
     ASSERT_NE(help, nullptr);
     for (const auto& tab : RoomsScreen::TABS) {
       if (c.active == std::string(tab.key)) {
@@ -166,15 +194,14 @@ TEST_F(RoomsTest, TabsFilterByIdPrefixAndEndWithTheirHelp) {
   // Switching tabs rebuilds from the rooms already loaded.
   RoomsScreen* screen = open(rooms, 100000);
   const int fetched = api->count("GET /api/rooms");
-  h.tap(centre_of(*screen->_tabs.at("mg")));
-  EXPECT_EQ(screen->_tab, "mg");
+  h.tap(centre_of(tab_of(*screen, "mg")));
+  EXPECT_EQ(active_tab(*screen), "mg");
   EXPECT_EQ(cards_of(*screen).size(), 1u);
   EXPECT_EQ(api->count("GET /api/rooms"), fetched);
 
   // A tab without rooms shows only its help text.
-  screen->_rooms = js::array{room("dv-only", 100, 0)};
-  screen->_fill();
-  EXPECT_EQ(screen->_list->child_count(), 1u);
+  screen->show_rooms(js::array{room("dv-only", 100, 0)});
+  EXPECT_EQ(list_of(*screen).child_count(), 1u);
 }
 
 TEST_F(RoomsTest, FailedOrEmptyListKeepsLoadingOnEveryTab) {
@@ -184,9 +211,9 @@ TEST_F(RoomsTest, FailedOrEmptyListKeepsLoadingOnEveryTab) {
   h.run_for(0.3);
   EXPECT_NE(label_with(*screen, "Lobby is closed"), nullptr);
   for (const char* key : {"dv", "mg", "practice"}) {
-    h.tap(centre_of(*screen->_tabs.at(key)));
-    ASSERT_EQ(screen->_list->child_count(), 2u) << key;
-    EXPECT_EQ(static_cast<gui::Label*>(screen->_list->child(0))->text(), "Loading rooms...");
+    h.tap(centre_of(tab_of(*screen, key)));
+    ASSERT_EQ(list_of(*screen).child_count(), 2u) << key;
+    EXPECT_EQ(static_cast<gui::Label*>(list_of(*screen).child(0))->text(), "Loading rooms...");
   }
 }
 
@@ -216,7 +243,7 @@ TEST_F(RoomsTest, ADragAcrossTheCardsScrollsAndOpensNothing) {
   for (const char* id : ids) rooms.push_back(room(id, 100, 0));
   RoomsScreen* screen = open(rooms, 100000);
   h.step(2);
-  ASSERT_GT(screen->_scroll->max_scroll(), 0.0f);
+  ASSERT_GT(scroll_of(*screen).max_scroll(), 0.0f);
   const gui::Vec2 start = centre_of(*cards_of(*screen)[2]);
   h.sounds().clear();
   h.press(start);
@@ -229,7 +256,7 @@ TEST_F(RoomsTest, ADragAcrossTheCardsScrollsAndOpensNothing) {
   h.step();
   h.run_for(0.5);
   EXPECT_EQ(h.main().current(), screen);
-  EXPECT_GT(screen->_scroll->scroll(), 0.0f);
+  EXPECT_GT(scroll_of(*screen).scroll(), 0.0f);
   EXPECT_TRUE(h.sounds().effect_stems().empty());
 
   // A press moved by 8 units is still a tap.
@@ -251,13 +278,14 @@ void capture_rooms(HarnessOptions options, const std::string& file) {
   // Enough for the stake of 10,000 (the gold edge), not for the richest room (the lock).
   store().set_me({{"profile", {{"coins", 400000}, {"name", "Roomer"}, {"level", 2}}}});
   auto* screen = h.show(std::make_unique<RoomsScreen>());
-  ASSERT_TRUE(lobby.run_until([&] { return !screen->_rooms.empty(); }));
+  ASSERT_TRUE(lobby.run_until([&] { return !cards_of(*screen).empty(); }));
   h.run_for(0.5);
   // The server's three-player rooms are listed, from 8 below the tabs to 8 above the dock.
   EXPECT_FALSE(cards_of(*screen).empty());
-  const gui::Button& tab = *screen->_tabs.at("dv");
-  EXPECT_FLOAT_EQ(screen->_scroll->position().y, tab.position().y + tab.size().y + 8.0f);
-  EXPECT_FLOAT_EQ(screen->_scroll->position().y + screen->_scroll->size().y,
+  const gui::Button& tab = tab_of(*screen, "dv");
+  const TouchScroll& scroll = scroll_of(*screen);
+  EXPECT_FLOAT_EQ(scroll.position().y, tab.position().y + tab.size().y + 8.0f);
+  EXPECT_FLOAT_EQ(scroll.position().y + scroll.size().y,
                   static_cast<float>(screen->H - Screen::NAV_H - 8.0));
   EXPECT_TRUE(h.capture(ScreenHarness::out_path(file)));
 }

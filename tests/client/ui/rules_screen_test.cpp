@@ -35,7 +35,7 @@ TEST(RulesScreen, OpensOnTheRulesTabWithNineSectionsAndRecordsTheVisit) {
   ScreenHarness h;
   auto* screen = h.show(std::make_unique<RulesScreen>());
   h.step();
-  EXPECT_FALSE(screen->_cards_tab);
+  EXPECT_EQ(shown_label(*screen, RulesScreen::GUIDE_KEY), nullptr);  // the rules tab
   EXPECT_EQ(normal_fill(*shown_button(*screen, "RULES")), UiTheme::ACCENT);
   EXPECT_EQ(normal_fill(*shown_button(*screen, "CARD GUIDE")), UiTheme::PANEL_HI);
   for (const auto& [title, body] : RulesScreen::RULES) {
@@ -52,7 +52,7 @@ TEST(RulesScreen, CardGuideListsEveryMonthAndTheBonusCardsFromTheCatalogue) {
   ScreenHarness h;
   auto* screen = h.show(std::make_unique<RulesScreen>(), cards_args(true));
   h.step();
-  EXPECT_TRUE(screen->_cards_tab);
+  EXPECT_NE(shown_label(*screen, RulesScreen::GUIDE_KEY), nullptr);  // the card guide
   EXPECT_EQ(normal_fill(*shown_button(*screen, "CARD GUIDE")), UiTheme::ACCENT);
   EXPECT_EQ(normal_fill(*shown_button(*screen, "RULES")), UiTheme::PANEL_HI);
   EXPECT_NE(shown_label(*screen, RulesScreen::GUIDE_KEY), nullptr);
@@ -110,7 +110,7 @@ TEST(RulesScreen, TappingATabBuildsAFreshScreenScrolledToTheTop) {
   auto* again = dynamic_cast<RulesScreen*>(h.main().current());
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again, first);
-  EXPECT_FALSE(again->_cards_tab);
+  EXPECT_EQ(shown_label(*again, RulesScreen::GUIDE_KEY), nullptr);  // the rules tab
   EXPECT_EQ(static_cast<TouchScroll*>(first_of_kind(*again, "TouchScroll"))->scroll(), 0.0f);
 
   h.run_for(0.3);
@@ -118,7 +118,7 @@ TEST(RulesScreen, TappingATabBuildsAFreshScreenScrolledToTheTop) {
   h.tap(centre_of(*shown_button(*again, "CARD GUIDE")));
   auto* guide = dynamic_cast<RulesScreen*>(h.main().current());
   ASSERT_NE(guide, nullptr);
-  EXPECT_TRUE(guide->_cards_tab);
+  EXPECT_NE(shown_label(*guide, RulesScreen::GUIDE_KEY), nullptr);  // the card guide
   EXPECT_TRUE(json::get_flag(store().data, "seen_rules")) << "every opening records the visit";
 }
 
