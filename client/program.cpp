@@ -6,13 +6,16 @@
 #include "client/main.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/args.hpp"
+#include "platform/core/paths.hpp"
 
 int main(int argc, char** argv) {
   using namespace drovik;
   core::set_args(argc, argv);
 
   std::string error;
-  std::unique_ptr<app::App> window = app::App::create({}, &error);
+  app::AppOptions options;
+  options.icon_path = core::resource_path("assets/icons/drovik_128.png");
+  std::unique_ptr<app::App> window = app::App::create(options, &error);
   if (!window) {
     std::fprintf(stderr, "drovik: cannot start: %s\n", error.c_str());
     return 1;

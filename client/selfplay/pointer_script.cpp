@@ -3,15 +3,13 @@
 #include "client/ui/touch_scroll.hpp"
 #include "platform/anim/awaitables.hpp"
 #include "platform/app/app.hpp"
-#include "platform/app/insets.hpp"
 
 namespace drovik {
 
 PointerScript::PointerScript(app::App& app) : _app(app) {}
 
 gui::Vec2 PointerScript::to_window(gui::Vec2 canvas) const {
-  const float scale = _app.window_size().x / static_cast<float>(app::CANVAS_WIDTH);
-  return canvas * scale;
+  return _app.canvas_to_window(canvas);
 }
 
 void PointerScript::press(gui::Vec2 canvas) {

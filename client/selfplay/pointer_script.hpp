@@ -14,7 +14,7 @@ class Control;
 class TouchScroll;
 
 // Synthetic left-button input given in canvas units, pushed into the app as if it came from the
-// window. Canvas points become window pixels by the window's width over the canvas's 360 units.
+// window. Canvas points become window pixels by the app's canvas mapping in force.
 class PointerScript {
  public:
   explicit PointerScript(app::App& app);

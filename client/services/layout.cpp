@@ -23,7 +23,7 @@ app::SafeArea safe_area(gui::Vec2 window) {
 }  // namespace
 
 gui::Vec2 Layout::size() const {
-  return app::canvas_size_for(window_pixels());
+  return app::map_canvas(window_pixels()).canvas;
 }
 
 Layout::Insets Layout::insets() const {

@@ -121,6 +121,12 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  if (!options.icon_path.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon_path.c_str())) {
+      SDL_SetWindowIcon(app->_window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
   if (!options.software && !offscreen) {
@@ -139,6 +145,11 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
     app->_window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
+  }
+  // After the renderer: making a GL renderer may recreate the window, which drops the hint.
+  if (options.resizable) {
+    SDL_SetWindowMinimumSize(app->_window, static_cast<int>(options.minimum_size.x),
+                             static_cast<int>(options.minimum_size.y));
   }
   SDL_SetRenderDrawBlendMode(app->_renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
@@ -186,9 +197,9 @@ Insets App::insets() const {
 
 void App::handle_events() {
   SDL_Event e;
-  const float ppu = pixels_per_unit();
+  const CanvasMapping map = mapping();
   auto to_canvas = [&](int x, int y) {
-    return gui::Vec2(static_cast<float>(x), static_cast<float>(y)) / ppu;
+    return map.to_canvas(gui::Vec2(static_cast<float>(x), static_cast<float>(y)));
   };
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
@@ -207,6 +218,9 @@ void App::handle_events() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         _pointer_px = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        // The bars beside a letterboxed canvas show nothing to press; a release there still
+        // ends a drag that began on the canvas.
+        if (e.type == SDL_MOUSEBUTTONDOWN && !map.window_rect().has_point(_pointer_px)) break;
         gui::PointerEvent p;
         p.type =
             e.type == SDL_MOUSEBUTTONDOWN ? gui::PointerType::PRESS : gui::PointerType::RELEASE;
@@ -224,9 +238,10 @@ void App::handle_events() {
         break;
       }
       case SDL_MOUSEWHEEL: {
+        if (!map.window_rect().has_point(_pointer_px)) break;
         gui::PointerEvent p;
         p.type = gui::PointerType::WHEEL;
-        p.position = _pointer_px / ppu;
+        p.position = map.to_canvas(_pointer_px);
         p.wheel = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
         _root->push_pointer(p);
         break;
@@ -267,7 +282,8 @@ void App::draw() {
   SDL_SetRenderDrawColor(_renderer, byte(_clear.r), byte(_clear.g), byte(_clear.b), 255);
   SDL_RenderClear(_renderer);
   gui::Canvas canvas(_renderer);
-  _root->render(canvas, pixels_per_unit());
+  const CanvasMapping map = mapping();
+  _root->render(canvas, map.scale, map.offset);
 }
 
 void App::run() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/canvas_mapping.hpp"
 #include "platform/app/insets.hpp"
 #include "platform/core/signal.hpp"
 #include "platform/gui/color.hpp"
@@ -21,6 +22,11 @@ struct AppOptions {
   // multiple of 360 x 640 that fits the screen.
   std::optional<gui::Vec2> window_size;
   bool resizable = true;
+  // A PNG shown as the window's icon; none when empty. An unreadable file leaves SDL's own icon
+  // (the program checks its resources before it opens the window).
+  std::string icon_path;
+  // The least window size a player can drag the window to.
+  gui::Vec2 minimum_size{CANVAS_WIDTH, CANVAS_MIN_HEIGHT};
   // Use the software renderer even with a display (bit-identical frames).
   bool software = false;
   bool vsync = true;
@@ -69,8 +75,10 @@ class App {
   void set_window_size(int width, int height);
   // The display's safe area in window pixels (the whole window on desktops).
   SafeArea safe_area() const;
-  gui::Vec2 canvas_size() const { return canvas_size_for(window_size()); }
-  float pixels_per_unit() const { return pixels_per_unit_for(window_size()); }
+  // How the canvas sits in the window now (see map_canvas).
+  CanvasMapping mapping() const { return map_canvas(window_size()); }
+  gui::Vec2 canvas_size() const { return mapping().canvas; }
+  float pixels_per_unit() const { return mapping().scale; }
   Insets insets() const;
 
   // Saves the last rendered frame as PNG. False (with `error`) when it could not.
@@ -82,7 +90,7 @@ class App {
   void push_release(gui::Vec2 window_px, int button = gui::BUTTON_LEFT);
   void push_motion(gui::Vec2 window_px);
   // Canvas-unit helper: the window pixel that shows a canvas point.
-  gui::Vec2 canvas_to_window(gui::Vec2 canvas) const { return canvas * pixels_per_unit(); }
+  gui::Vec2 canvas_to_window(gui::Vec2 canvas) const { return mapping().to_window(canvas); }
 
   // Emitted when the app comes back to the foreground.
   core::Signal<> resumed;

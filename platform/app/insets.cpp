@@ -11,16 +11,6 @@ constexpr double FAKE_NOTCH_BOTTOM = 34.0;
 const std::string FAKE_NOTCH = "--fake-notch=";
 }  // namespace
 
-gui::Vec2 canvas_size_for(gui::Vec2 window) {
-  if (window.x <= 0 || window.y <= 0) return {CANVAS_WIDTH, CANVAS_MIN_HEIGHT};
-  const float height = window.y / (window.x / CANVAS_WIDTH);
-  return {CANVAS_WIDTH, std::max(CANVAS_MIN_HEIGHT, height)};
-}
-
-float pixels_per_unit_for(gui::Vec2 window) {
-  return window.x > 0 ? window.x / CANVAS_WIDTH : 1.0f;
-}
-
 double leading_number(const std::string& text) {
   // Only a plain decimal: optional sign, digits, optional fraction. No exponents, hex, inf or nan.
   std::size_t i = 0;
@@ -50,7 +40,7 @@ Insets compute_insets(const std::vector<std::string>& args, gui::Vec2 window, Sa
     return {leading_number(value), FAKE_NOTCH_BOTTOM};
   }
   if (window.y <= 0 || !is_mobile) return {0.0, 0.0};
-  const double k = canvas_size_for(window).y / window.y;
+  const double k = map_canvas(window).canvas.y / window.y;
   const double top = std::max(0.0, safe.top * k);
   const double bottom = std::max(0.0, (window.y - safe.bottom) * k);
   // std::round rounds halves away from zero.

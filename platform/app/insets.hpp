@@ -2,12 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/canvas_mapping.hpp"
 #include "platform/gui/geometry.hpp"
 
 namespace drovik::app {
-
-inline constexpr float CANVAS_WIDTH = 360.0f;
-inline constexpr float CANVAS_MIN_HEIGHT = 640.0f;
 
 // Heights hidden at the top (notch, status bar) and bottom (gesture bar), in canvas units.
 struct Insets {
@@ -21,12 +19,6 @@ struct SafeArea {
   double top = 0.0;
   double bottom = 0.0;
 };
-
-// The canvas for a window of `window` pixels: 360 wide, as high as the window shows at that
-// width's scale, never less than 640.
-gui::Vec2 canvas_size_for(gui::Vec2 window);
-// Window pixels per canvas unit: window width / 360 (1 for an empty window).
-float pixels_per_unit_for(gui::Vec2 window);
 
 // The safe-area insets: a "--fake-notch=N" argument (the first one counts) gives (N, 34) on any
 // platform; otherwise (0, 0) off mobile devices or for a window without height; otherwise the

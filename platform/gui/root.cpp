@@ -237,17 +237,23 @@ void Root::free_queued() {
   }
 }
 
-void Root::render(Canvas& canvas, float pixels_per_unit) {
+void Root::render(Canvas& canvas, float pixels_per_unit, Vec2 offset) {
   update_layout();
-  const Transform2D window = Transform2D::scaling({pixels_per_unit, pixels_per_unit});
+  const Transform2D window = Transform2D::translation(offset) *
+                             Transform2D::scaling({pixels_per_unit, pixels_per_unit});
+  // A root without a size (tests that draw a bare tree) clips nothing.
+  const bool has_area = size().x > 0 && size().y > 0;
+  const std::optional<Rect2> whole =
+      has_area ? std::optional<Rect2>(Rect2(offset, size() * pixels_per_unit)) : std::nullopt;
   for (const Item& item : draw_list()) {
     canvas.set_transform(window * item.transform);
     canvas.set_opacity(item.opacity);
     if (item.clip) {
-      canvas.set_clip(
-          Rect2(item.clip->position * pixels_per_unit, item.clip->size * pixels_per_unit));
+      const Rect2 clip(offset + item.clip->position * pixels_per_unit,
+                       item.clip->size * pixels_per_unit);
+      canvas.set_clip(whole ? clip.intersection(*whole) : clip);
     } else {
-      canvas.set_clip(std::nullopt);
+      canvas.set_clip(whole);
     }
     if (item.opacity <= 0.0f) continue;
     if (item.overlay) {

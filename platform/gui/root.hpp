@@ -54,8 +54,9 @@ class Root : public Control {
   void process_frame(double dt);
   // Frees every control marked to be freed.
   void free_queued();
-  // Lays out and draws the tree; `pixels_per_unit` maps canvas units to window pixels.
-  void render(Canvas& canvas, float pixels_per_unit);
+  // Lays out and draws the tree; canvas point p shows at window pixel offset + p *
+  // pixels_per_unit, and nothing is drawn outside the canvas' own rectangle.
+  void render(Canvas& canvas, float pixels_per_unit, Vec2 offset = {});
   std::uint64_t frame_count() const { return _frames; }
 
   // Called by controls.

@@ -82,12 +82,40 @@ TEST_P(PointerScriptTest, DragsScrollTheListByTheStepsAfterTheThreshold) {
 
 INSTANTIATE_TEST_SUITE_P(WindowWidths, PointerScriptTest, ::testing::Values(360.0f, 720.0f));
 
-TEST(PointerScript, ConvertsCanvasUnitsByTheWindowWidth) {
-  test::ScreenHarness h(window_of(540, 960));
+TEST(PointerScript, ConvertsCanvasUnitsByTheMappingInForce) {
+  struct Case {
+    gui::Vec2 window;
+    gui::Vec2 expected;
+  };
+  const Case cases[] = {
+      {{540, 960}, {270, 195}},       // the width rule: 1.5 pixels per unit
+      {{1000, 700}, {500, 130}},      // letterboxed at 1x, 320 pixels of bar on the left
+      {{1920, 1080}, {959.75f, 219.375f}},  // letterboxed at 1.6875, 656 pixels of bar
+  };
+  for (const Case& c : cases) {
+    test::ScreenHarness h(window_of(c.window.x, c.window.y));
+    PointerScript pointer(h.app());
+    const gui::Vec2 px = pointer.to_window({180, 130});
+    EXPECT_FLOAT_EQ(px.x, c.expected.x) << c.window.x;
+    EXPECT_FLOAT_EQ(px.y, c.expected.y) << c.window.x;
+  }
+}
+
+// The scroll check's drag in a window wider than the canvas moves the list as in a narrow one.
+TEST(PointerScript, DragsScrollAListInALetterboxedWindow) {
+  test::ScreenHarness h(window_of(1000, 700));
   PointerScript pointer(h.app());
-  const gui::Vec2 px = pointer.to_window({180, 130});
-  EXPECT_FLOAT_EQ(px.x, 270.0f);
-  EXPECT_FLOAT_EQ(px.y, 195.0f);
+  auto* screen = h.show(std::make_unique<ListScreen>());
+  h.run_for(0.3);
+  double scroll = -1;
+  bool dragging = false, done = false;
+  core::Lifetime life;
+  anim::spawn(life.token(),
+              drag_then_read(pointer, {{180, 400}, 20, -10, 190, true}, *screen->list, scroll,
+                             dragging, done));
+  for (int i = 0; i < 100 && !done; ++i) h.step();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(scroll, 190);
 }
 
 TEST(PointerScript, FindsTheFirstTouchScrollInTreeOrder) {

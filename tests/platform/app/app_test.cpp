@@ -92,8 +92,11 @@ TEST(App, CanvasFollowsTheWindowAndPointerPixelsMapToCanvasUnits) {
     gui::Vec2 canvas;
     float pixels_per_unit;
   };
-  const Case cases[] = {
-      {{360, 640}, {360, 640}, 1}, {{720, 1280}, {360, 640}, 2}, {{360, 800}, {360, 800}, 1}};
+  const Case cases[] = {{{360, 640}, {360, 640}, 1},
+                        {{720, 1280}, {360, 640}, 2},
+                        {{360, 800}, {360, 800}, 1},
+                        {{1000, 700}, {360, 700}, 1},
+                        {{1920, 1080}, {360, 640}, 1.6875f}};
   for (const Case& c : cases) {
     auto app = open_app(c.window);
     ASSERT_TRUE(app);
@@ -113,8 +116,61 @@ TEST(App, CanvasFollowsTheWindowAndPointerPixelsMapToCanvasUnits) {
     EXPECT_EQ(app->root().size(), c.canvas) << name;
     app->push_press(app->canvas_to_window({180, 600}));
     app->step_frame(FRAME);
-    EXPECT_EQ(seen, std::vector<gui::Vec2>{gui::Vec2(180, 600)}) << name;
+    ASSERT_EQ(seen.size(), 1u) << name;
+    EXPECT_NEAR(seen[0].x, 180, 0.5f) << name;
+    EXPECT_NEAR(seen[0].y, 600, 0.5f) << name;
   }
+}
+
+TEST(App, AWindowWiderThanThePortraitCanvasShowsItWholeBetweenBarsOfTheClearColour) {
+  auto app = open_app({1000, 700});
+  ASSERT_TRUE(app);
+  app->set_clear_color({0, 0, 1});
+  auto* red = app->root().make<gui::ColorRect>(gui::Color(1, 0, 0));
+  red->set_rect({-50, 0, 460, 700});  // wider than the canvas: the bars still show
+  std::vector<gui::Vec2> seen;
+  red->on_pointer = [&](gui::PointerEvent& e) {
+    if (e.is_left_press()) seen.push_back(e.position);
+  };
+  app->push_press({320, 699});
+  app->push_release({320, 699});
+  app->push_press({300, 10});  // in the bar: the control reaches there, but it is not shown
+  app->step_frame(FRAME);
+  TempDir dir;
+  const std::string path = dir.path() + "/frame.png";
+  std::string error;
+  ASSERT_TRUE(app->capture(path, &error)) << error;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(image, nullptr);
+  auto rgb = [&](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 4;
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  const std::vector<int> red_px{255, 0, 0}, blue_px{0, 0, 255};
+  // 1x, centred: the canvas covers window pixels 320..679 across and the whole height.
+  EXPECT_EQ(rgb(319, 350), blue_px);
+  EXPECT_EQ(rgb(320, 0), red_px);
+  EXPECT_EQ(rgb(679, 699), red_px);
+  EXPECT_EQ(rgb(680, 350), blue_px);
+  EXPECT_EQ(rgb(0, 0), blue_px);
+  EXPECT_EQ(rgb(999, 699), blue_px);
+  SDL_FreeSurface(image);
+  EXPECT_EQ(seen, (std::vector<gui::Vec2>{gui::Vec2(0, 699)}))
+      << "pointer pixels map through the same rule; a press on a bar reaches nothing";
+}
+
+TEST(App, TheWindowCannotBeMadeSmallerThanTheDesignCanvas) {
+  auto app = open_app({720, 1280});
+  ASSERT_TRUE(app);
+  app->set_window_size(200, 300);
+  app->step_frame(FRAME);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(app->window(), &w, &h);
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 640);
 }
 
 TEST(App, ResizingTheWindowResizesTheCanvas) {

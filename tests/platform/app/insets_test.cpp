@@ -45,27 +45,10 @@ TEST(Insets, FromTheFakeNotchOrTheSafeAreaOfAMobileDevice) {
 
 TEST(Insets, PhoneBandIsTheCanvasLessBothInsets) {
   const gui::Vec2 window{450, 900};
-  const gui::Vec2 canvas = canvas_size_for(window);
+  const gui::Vec2 canvas = map_canvas(window).canvas;
   EXPECT_EQ(canvas, gui::Vec2(360, 720));
   const Insets insets = compute_insets({}, window, {40, 874}, true);
   EXPECT_EQ(canvas.y - insets.top - insets.bottom, 667);
-}
-
-TEST(CanvasMapping, TheWidthSpans360UnitsAndTheHeightNeverDropsBelow640) {
-  struct Case {
-    gui::Vec2 window;
-    gui::Vec2 canvas;
-    float pixels_per_unit;
-  };
-  const Case cases[] = {
-      {{360, 640}, {360, 640}, 1},   {{720, 1280}, {360, 640}, 2}, {{360, 800}, {360, 800}, 1},
-      {{1080, 2400}, {360, 800}, 3}, {{720, 1000}, {360, 640}, 2},  // shorter than 640: still 640
-      {{0, 0}, {360, 640}, 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(canvas_size_for(c.window), c.canvas) << c.window.x << "x" << c.window.y;
-    EXPECT_EQ(pixels_per_unit_for(c.window), c.pixels_per_unit) << c.window.x << "x" << c.window.y;
-  }
 }
 
 TEST(Insets, LeadingNumberReadsOnlyAPlainDecimal) {
