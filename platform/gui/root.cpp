@@ -239,8 +239,8 @@ void Root::free_queued() {
 
 void Root::render(Canvas& canvas, float pixels_per_unit, Vec2 offset) {
   update_layout();
-  const Transform2D window = Transform2D::translation(offset) *
-                             Transform2D::scaling({pixels_per_unit, pixels_per_unit});
+  const Transform2D window =
+      Transform2D::translation(offset) * Transform2D::scaling({pixels_per_unit, pixels_per_unit});
   // A root without a size (tests that draw a bare tree) clips nothing.
   const bool has_area = size().x > 0 && size().y > 0;
   const std::optional<Rect2> whole =

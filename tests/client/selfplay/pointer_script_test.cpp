@@ -88,8 +88,8 @@ TEST(PointerScript, ConvertsCanvasUnitsByTheMappingInForce) {
     gui::Vec2 expected;
   };
   const Case cases[] = {
-      {{540, 960}, {270, 195}},       // the width rule: 1.5 pixels per unit
-      {{1000, 700}, {500, 130}},      // letterboxed at 1x, 320 pixels of bar on the left
+      {{540, 960}, {270, 195}},             // the width rule: 1.5 pixels per unit
+      {{1000, 700}, {500, 130}},            // letterboxed at 1x, 320 pixels of bar on the left
       {{1920, 1080}, {959.75f, 219.375f}},  // letterboxed at 1.6875, 656 pixels of bar
   };
   for (const Case& c : cases) {
@@ -110,9 +110,8 @@ TEST(PointerScript, DragsScrollAListInALetterboxedWindow) {
   double scroll = -1;
   bool dragging = false, done = false;
   core::Lifetime life;
-  anim::spawn(life.token(),
-              drag_then_read(pointer, {{180, 400}, 20, -10, 190, true}, *screen->list, scroll,
-                             dragging, done));
+  anim::spawn(life.token(), drag_then_read(pointer, {{180, 400}, 20, -10, 190, true}, *screen->list,
+                                           scroll, dragging, done));
   for (int i = 0; i < 100 && !done; ++i) h.step();
   ASSERT_TRUE(done);
   EXPECT_EQ(scroll, 190);
