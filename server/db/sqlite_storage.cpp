@@ -27,8 +27,8 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
 }
 
 int user_version(sqlite3* db) {
-  Statement q(db, "PRAGMA user_version");
-  q.start();
+  Statement pragma(db, "PRAGMA user_version");
+  auto q = pragma.start();
   return q.step() ? static_cast<int>(q.int_at(0)) : -1;
 }
 
@@ -55,7 +55,7 @@ bool migrate(sqlite3* db, std::string& error) {
   return true;
 }
 
-AccountRecord read_account(const Statement& q) {
+AccountRecord read_account(const Query& q) {
   AccountRecord a;
   a.id = q.int_at(0);
   a.token_hash = q.text_at(1);
@@ -78,7 +78,7 @@ AccountRecord read_account(const Statement& q) {
 }
 
 // Binds every column after the id, in ACCOUNT_COLUMNS order.
-Statement& bind_account_fields(Statement& q, const AccountRecord& a) {
+Query& bind_account_fields(Query& q, const AccountRecord& a) {
   return q.bind(a.token_hash)
       .bind(a.name)
       .bind(a.avatar)
@@ -97,7 +97,7 @@ Statement& bind_account_fields(Statement& q, const AccountRecord& a) {
       .bind(a.created_at);
 }
 
-std::vector<BoardEntry> read_board(Statement& q) {
+std::vector<BoardEntry> read_board(Query& q) {
   std::vector<BoardEntry> rows;
   while (q.step()) {
     rows.push_back({q.int_at(0), q.text_at(1), static_cast<int>(q.int_at(2)),
@@ -180,25 +180,26 @@ class SqliteStorage final : public Storage {
   }
 
   std::optional<int64_t> insert_account(const AccountRecord& a) override {
-    auto& q = _insert_account.start();
+    auto q = _insert_account.start();
     if (!check(bind_account_fields(q, a).run())) return std::nullopt;
     return sqlite3_last_insert_rowid(_db.get());
   }
 
   std::optional<AccountRecord> load_account(int64_t id) override {
-    auto& q = _load_account.start().bind(id);
-    if (q.step()) return read_account(q);
+    auto q = _load_account.start();
+    if (q.bind(id).step()) return read_account(q);
     check(!q.failed());
     return std::nullopt;
   }
 
   bool save_account(const AccountRecord& a) override {
-    auto& q = _save_account.start();
+    auto q = _save_account.start();
     return check(bind_account_fields(q, a).bind(a.id).run());
   }
 
   std::vector<QuestProgress> load_quests(int64_t account_id, const std::string& period) override {
-    auto& q = _load_quests.start().bind(account_id).bind(period);
+    auto q = _load_quests.start();
+    q.bind(account_id).bind(period);
     std::vector<QuestProgress> out;
     while (q.step()) out.push_back({q.text_at(0), q.int_at(1), q.int_at(2) != 0});
     check(!q.failed());
@@ -221,32 +222,36 @@ class SqliteStorage final : public Storage {
   }
 
   std::optional<int64_t> weekly_score(int64_t account_id, int64_t week) override {
-    auto& q = _weekly_score.start().bind(account_id).bind(week);
-    if (q.step()) return q.int_at(0);
+    auto q = _weekly_score.start();
+    if (q.bind(account_id).bind(week).step()) return q.int_at(0);
     check(!q.failed());
     return std::nullopt;
   }
 
   std::vector<BoardEntry> top_weekly(int64_t week, int limit) override {
-    auto& q = _top_weekly.start().bind(week).bind(limit);
+    auto q = _top_weekly.start();
+    q.bind(week).bind(limit);
     auto rows = read_board(q);
     check(!q.failed());
     return rows;
   }
 
   int64_t count_weekly_above(int64_t week, int64_t score) override {
-    return count(_count_weekly_above.start().bind(week).bind(score));
+    auto q = _count_weekly_above.start();
+    return count(q.bind(week).bind(score));
   }
 
   std::vector<BoardEntry> top_coins(int limit) override {
-    auto& q = _top_coins.start().bind(limit);
+    auto q = _top_coins.start();
+    q.bind(limit);
     auto rows = read_board(q);
     check(!q.failed());
     return rows;
   }
 
   int64_t count_coins_above(int64_t coins) override {
-    return count(_count_coins_above.start().bind(coins));
+    auto q = _count_coins_above.start();
+    return count(q.bind(coins));
   }
 
   bool put_transfer_code(const TransferCode& c) override {
@@ -260,8 +265,8 @@ class SqliteStorage final : public Storage {
   }
 
   std::optional<TransferCode> find_transfer_code(const std::string& code) override {
-    auto& q = _find_code.start().bind(code);
-    if (q.step()) return TransferCode{q.text_at(0), q.int_at(1), q.int_at(2), q.int_at(3) != 0};
+    auto q = _find_code.start();
+    if (q.bind(code).step()) return TransferCode{q.text_at(0), q.int_at(1), q.int_at(2), q.int_at(3) != 0};
     check(!q.failed());
     return std::nullopt;
   }
@@ -278,7 +283,7 @@ class SqliteStorage final : public Storage {
     return ok;
   }
 
-  int64_t count(Statement& q) {
+  int64_t count(Query& q) {
     int64_t n = q.step() ? q.int_at(0) : 0;
     check(!q.failed());
     return n;

@@ -15,20 +15,27 @@ Statement::~Statement() {
   sqlite3_finalize(_stmt);
 }
 
-Statement& Statement::start() {
-  sqlite3_reset(_stmt);
-  sqlite3_clear_bindings(_stmt);
-  _next = 1;
-  _failed = false;
-  return *this;
+Query Statement::start() {
+  return Query(_stmt);
 }
 
-Statement& Statement::bind(int64_t value) {
+Query::Query(sqlite3_stmt* stmt) : _stmt(stmt) {
+  sqlite3_reset(_stmt);
+  sqlite3_clear_bindings(_stmt);
+  _failed = _stmt == nullptr;
+}
+
+Query::~Query() {
+  // A statement left on a row keeps its read transaction open past COMMIT.
+  sqlite3_reset(_stmt);
+}
+
+Query& Query::bind(int64_t value) {
   if (sqlite3_bind_int64(_stmt, _next++, value) != SQLITE_OK) _failed = true;
   return *this;
 }
 
-Statement& Statement::bind(std::string_view value) {
+Query& Query::bind(std::string_view value) {
   if (sqlite3_bind_text(_stmt, _next++, value.data(), static_cast<int>(value.size()),
                         SQLITE_TRANSIENT) != SQLITE_OK) {
     _failed = true;
@@ -36,7 +43,7 @@ Statement& Statement::bind(std::string_view value) {
   return *this;
 }
 
-bool Statement::step() {
+bool Query::step() {
   if (_failed) return false;
   int rc = sqlite3_step(_stmt);
   if (rc == SQLITE_ROW) return true;
@@ -44,18 +51,16 @@ bool Statement::step() {
   return false;
 }
 
-bool Statement::run() {
+bool Query::run() {
   step();
-  bool ok = !_failed;
-  sqlite3_reset(_stmt);
-  return ok;
+  return !_failed;
 }
 
-int64_t Statement::int_at(int column) const {
+int64_t Query::int_at(int column) const {
   return sqlite3_column_int64(_stmt, column);
 }
 
-std::string Statement::text_at(int column) const {
+std::string Query::text_at(int column) const {
   const unsigned char* text = sqlite3_column_text(_stmt, column);
   int size = sqlite3_column_bytes(_stmt, column);
   return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
