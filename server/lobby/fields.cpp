@@ -1,28 +1,16 @@
 #include "server/lobby/fields.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+
+#include "server/lobby/unicode_text.hpp"
 
 namespace drovik::server {
 
 namespace {
 
 constexpr size_t NAME_MAX_CHARS = 14;
-
-// Counts the code points of well-formed UTF-8 without control characters; -1 otherwise.
-long printable_length(std::string_view s) {
-  long count = 0;
-  for (size_t i = 0; i < s.size(); ++count) {
-    auto c = static_cast<unsigned char>(s[i]);
-    size_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 4;
-    if (extra == 4 || i + extra >= s.size()) return -1;
-    if (extra == 0 && (c < 0x20 || c == 0x7f)) return -1;
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return -1;
-    }
-    i += extra + 1;
-  }
-  return count;
-}
 
 }  // namespace
 
@@ -61,11 +49,15 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
-std::optional<std::string> valid_name(std::string_view raw) {
-  std::string name = trimmed(raw);
-  long length = printable_length(name);
-  if (length < 1 || length > static_cast<long>(NAME_MAX_CHARS)) return std::nullopt;
-  return name;
+NameCheck check_name(std::string_view raw) {
+  auto text = decode_utf8(raw);
+  if (!text) return {"", NAME_UNREADABLE};
+  auto first = std::find_if_not(text->begin(), text->end(), is_space);
+  auto last = std::find_if_not(text->rbegin(), std::make_reverse_iterator(first), is_space).base();
+  std::vector<char32_t> name(first, last);
+  if (std::any_of(name.begin(), name.end(), is_control_or_format)) return {"", NAME_INVISIBLE};
+  if (name.empty() || name.size() > NAME_MAX_CHARS) return {"", NAME_LENGTH};
+  return {encode_utf8(name), ""};
 }
 
 }  // namespace drovik::server

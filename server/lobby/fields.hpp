@@ -19,7 +19,16 @@ Field int_field(const boost::json::object& body, std::string_view key, int64_t& 
 
 // Blanks trimmed from both ends.
 std::string trimmed(std::string_view text);
-// The name as stored, or nothing when it is not 1 to 14 characters of printable text.
-std::optional<std::string> valid_name(std::string_view raw);
+inline constexpr std::string_view NAME_LENGTH = "Name must be 1 to 14 characters.";
+inline constexpr std::string_view NAME_INVISIBLE =
+    "Names cannot hold invisible or control characters.";
+inline constexpr std::string_view NAME_UNREADABLE = "That name is not readable text.";
+
+// A name as stored (spaces trimmed from both ends), or the sentence that says why it is refused.
+struct NameCheck {
+  std::string name;
+  std::string_view error;  // empty when the name is usable
+};
+NameCheck check_name(std::string_view raw);
 
 }  // namespace drovik::server

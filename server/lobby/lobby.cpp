@@ -15,7 +15,6 @@ namespace drovik::server {
 
 namespace {
 
-constexpr std::string_view BAD_NAME = "Name must be 1 to 14 characters.";
 constexpr std::string_view BAD_AVATAR = "Avatar must be a number from 0 to 11.";
 constexpr std::string_view NO_ACCOUNT = "Your account was not found. Please sign in again.";
 constexpr std::string_view BAD_CODE = "That code is not valid. Check it and try again.";
@@ -44,16 +43,16 @@ std::optional<Reply> read_identity(const json::object& body, bool required, std:
   std::string raw;
   switch (text_field(body, "name", raw)) {
     case Field::ok: {
-      auto valid = valid_name(raw);
-      if (!valid) return error_reply(400, BAD_NAME);
-      name = *valid;
+      NameCheck checked = check_name(raw);
+      if (!checked.error.empty()) return error_reply(400, checked.error);
+      name = std::move(checked.name);
       break;
     }
     case Field::missing:
-      if (required) return error_reply(400, BAD_NAME);
+      if (required) return error_reply(400, NAME_LENGTH);
       break;
     case Field::invalid:
-      return error_reply(400, BAD_NAME);
+      return error_reply(400, NAME_LENGTH);
   }
   int64_t a = 0;
   switch (int_field(body, "avatar", a)) {
