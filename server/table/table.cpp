@@ -77,7 +77,9 @@ Table::Table(std::string id, const Room& room, std::shared_ptr<const rules::Deck
       _settler(std::move(settler)),
       _rng(seed) {
   _seats.resize(static_cast<size_t>(_room.mode));
-  _phase_end = _room.bots_only ? -1 : now + _timing.scaled(_timing.wait_ms);
+  // Every table waits the same for its humans to connect: a practice table deals as soon as its
+  // player is here, and one that nobody comes to closes instead of staying for good.
+  _phase_end = now + _timing.scaled(_timing.wait_ms);
 }
 
 Table::~Table() {

@@ -358,6 +358,31 @@ TEST(Table, AMatchedPlayerWhoNeverConnectsIsNotDealtIn) {
   EXPECT_EQ(refused->at("fatal"), true);
 }
 
+int online_in(const RunningServer& s, const std::string& room) {
+  auto rooms = s.call("GET", "/api/rooms");
+  for (const auto& r : rooms.json["rooms"].as_array()) {
+    if (r.as_object().at("id").as_string() == room) return static_cast<int>(num(r.as_object().at("online")));
+  }
+  return -1;
+}
+
+// Practice tables are made for one player each: one nobody connects to closes at the end of the
+// waiting countdown, as a coin table does, instead of staying for good.
+TEST(Table, PracticeTablesNobodyConnectsToAreDropped) {
+  RunningServer s;
+  std::vector<std::string> tables;
+  for (int i = 0; i < 30; ++i) tables.push_back(match(s, s.new_player("Ghost"), "practice"));
+  std::string player = s.new_player("Player");
+  std::string kept = match(s, player, "practice");
+  WsClient ws;
+  ASSERT_TRUE(sit(ws, s, kept, player));
+  EXPECT_TRUE(eventually([&] { return online_in(s, "practice") == 1; }))
+      << online_in(s, "practice");
+  // The one who came plays on.
+  ASSERT_TRUE(play_to_result(ws));
+  EXPECT_EQ(online_in(s, "practice"), 1);
+}
+
 TEST(Table, ReconnectingReattachesToTheSeat) {
   ServerConfig config = fast_config();
   config.timing.turn_ms = 1000000;
