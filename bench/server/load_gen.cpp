@@ -7,6 +7,8 @@
 //     T practice tables (bots in every seat, the one human on auto-play, "ready" after each
 //     result) with a WebSocket each; prints updates/s, rounds finished, and, given the server's
 //     pid, the share of one core the server used and the tables one core would sustain.
+//     --room=ID seats the players in that room instead of "practice" (at a coin room they
+//     share tables, and every round moves coins).
 
 #include <unistd.h>
 #include <algorithm>
@@ -41,6 +43,7 @@ struct Options {
   int tables = 200;
   int seconds = 10;
   int pid = 0;
+  std::string room = "practice";
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -60,6 +63,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.tables = std::atoi(v);
     } else if (const char* v = value("--seconds")) {
       o.seconds = std::atoi(v);
+    } else if (const char* v = value("--room")) {
+      o.room = v;
     } else if (const char* v = value("--pid")) {
       o.pid = std::atoi(v);
     } else if (a == "me" || a == "tables") {
@@ -300,7 +305,8 @@ int run_tables(const Options& o, const tcp::endpoint& at) {
   std::vector<std::shared_ptr<TableSeat>> seats;
   for (int i = 0; i < o.tables; ++i) {
     auto who = new_player(o, i);
-    auto match = who ? call(o, http::verb::post, "/api/match", R"({"room":"practice"})", *who)
+    auto match = who ? call(o, http::verb::post, "/api/match",
+                            json::serialize(json::object{{"room", o.room}}), *who)
                      : std::nullopt;
     if (!match) {
       std::cerr << "drovik-load: cannot seat table " << i << "\n";
@@ -334,7 +340,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: drovik-load [--host=H] --port=N me [--connections=C] [--seconds=S] "
                  "[--pid=P]\n"
                  "       drovik-load [--host=H] --port=N tables [--tables=T] [--seconds=S] "
-                 "[--pid=P]\n";
+                 "[--pid=P] [--room=ID]\n";
     return 2;
   }
   asio::io_context resolver_io;

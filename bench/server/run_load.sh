@@ -25,7 +25,8 @@ trap 'stop_server; rm -f "$log"' EXIT
 
 start_server() { # start_server [server options...]: sets pid and port
   : >"$log"
-  "$server" --port=0 --db=:memory: --no-rate-limit "$@" 2>"$log" &
+  # Every load connection comes from loopback: lift the cap per address.
+  "$server" --port=0 --db=:memory: --no-rate-limit --max-per-address=0 "$@" 2>"$log" &
   pid=$!
   port=""
   for _ in $(seq 100); do

@@ -5,11 +5,16 @@
 #include <boost/beast.hpp>
 #include <boost/json.hpp>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include <sys/resource.h>
+
+#include "server/api/client_address.hpp"
+#include "server/api/connection_book.hpp"
 #include "server/api/router.hpp"
 #include "server/api/server.hpp"
 #include "server/db/sqlite_storage.hpp"
@@ -32,6 +37,12 @@ constexpr auto IDLE_TIMEOUT = std::chrono::seconds(60);
 // two serve hundreds of tables, and beyond this many waiting the easy bot moves at once.
 constexpr int BOT_THREADS = 2;
 constexpr std::size_t BOT_QUEUE = 64;
+constexpr int TABLE_SEND_BUFFER = 256 * 1024;
+// Descriptors kept free of connections: the database, its journal, the log, a few spare.
+constexpr int RESERVED_DESCRIPTORS = 64;
+constexpr int64_t ACCEPT_RETRY_FIRST_MS = 50;
+constexpr int64_t ACCEPT_RETRY_MAX_MS = 2000;
+constexpr auto COUNTER_SAVE_INTERVAL = std::chrono::seconds(60);
 
 int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -44,25 +55,95 @@ struct Core {
   TableManager& tables;
   ApiRouter& router;
   std::function<void()> reschedule;  // after anything that may move a table's timers
+  ConnectionLimits limits;
+  ClientAddress client_address;
+  ConnectionBook book;
+};
+
+std::string peer_of(const tcp::socket& socket) {
+  beast::error_code ec;
+  auto remote = socket.remote_endpoint(ec);
+  if (ec) return "";
+  return canonical_address(remote.address().to_string()).value_or("");
+}
+
+// Paces one socket's messages: a burst, then a steady rate.
+class MessagePace {
+ public:
+  MessagePace(double per_second, int burst)
+      : _per_ms(per_second / 1000.0), _burst(burst), _tokens(burst) {}
+
+  bool allow(int64_t now_ms) {
+    _tokens = std::min<double>(_burst, _tokens + static_cast<double>(now_ms - _last) * _per_ms);
+    _last = now_ms;
+    if (_tokens < 1) return false;
+    _tokens -= 1;
+    return true;
+  }
+
+ private:
+  double _per_ms;
+  int _burst;
+  double _tokens;
+  int64_t _last = steady_ms();
 };
 
 class WsSession final : public TableClient, public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(tcp::socket socket, Core& core, std::string table_id)
-      : _ws(std::move(socket)), _core(core), _table(std::move(table_id)) {}
+  WsSession(tcp::socket socket, Core& core, std::string table_id, std::string address,
+            ConnectionBook::Ticket ticket)
+      : _ws(std::move(socket)),
+        _core(core),
+        _table(std::move(table_id)),
+        _address(std::move(address)),
+        _ticket(std::move(ticket)),
+        _pace(core.limits.messages_per_second, core.limits.message_burst),
+        _timer(_ws.get_executor()) {}
 
   void start(http::request<http::string_body> request) {
+    // The kernel's buffer is part of the queue to a client: keep it to a fixed size too.
+    beast::error_code ignored;
+    beast::get_lowest_layer(_ws).socket().set_option(
+        asio::socket_base::send_buffer_size(TABLE_SEND_BUFFER), ignored);
     _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     _ws.read_message_max(MAX_BODY_BYTES);
     _ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
-      if (!ec) self->read();
+      if (ec) return;
+      self->read();
+      self->await_hello();
     });
   }
 
   void send(std::string text) override {
-    if (_closing) return;
+    if (_closing || _dropped) return;
+    if (_queued_bytes + text.size() > _core.limits.output_bytes) {
+      // The client reads slower than its table talks: drop it as if it had gone away. Later,
+      // not here: the table is in the middle of sending.
+      _dropped = true;
+      log_line("table " + _table + ": a client fell " + std::to_string(_queued_bytes) +
+               " bytes behind and was dropped");
+      asio::post(_ws.get_executor(), [self = shared_from_this()] { self->drop(); });
+      return;
+    }
+    _queued_bytes += text.size();
     _outbox.push_back(std::move(text));
-    if (_outbox.size() == 1) write_next();
+    if (_outbox.size() == 1 && !_held) write_next();
+  }
+
+  void delay_output(int64_t ms) override {
+    if (ms <= 0 || _held) return;
+    _held = true;
+    _timer.cancel();
+    _timer.expires_after(std::chrono::milliseconds(ms));
+    _timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec) return;
+      self->_held = false;
+      if (!self->_outbox.empty()) {
+        self->write_next();
+      } else if (self->_closing) {
+        self->close_now();
+      }
+    });
   }
 
   void close() override {
@@ -70,26 +151,55 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
     _closing = true;
     // The table let go of this connection itself; nothing more to report to it.
     _attached = false;
-    if (_outbox.empty()) close_now();
+    if (_outbox.empty() && !_held) close_now();
   }
 
  private:
+  // A socket that upgraded and then says nothing would hold a descriptor for good.
+  void await_hello() {
+    _timer.expires_after(std::chrono::milliseconds(_core.limits.hello_ms));
+    _timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec || self->_hello_done || self->_held) return;
+      log_line("table " + self->_table + ": " + self->_address + " said no hello in time");
+      self->drop();
+    });
+  }
+
   void read() {
     _ws.async_read(
         _in, [self = shared_from_this()](beast::error_code ec, size_t) { self->on_read(ec); });
   }
 
+  void leave_table() {
+    if (!_attached) return;
+    _attached = false;
+    _core.tables.disconnected(_table, this);
+    _core.reschedule();
+  }
+
+  void drop() {
+    _timer.cancel();
+    leave_table();
+    beast::error_code ignored;
+    beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(_ws).close();
+  }
+
   void on_read(beast::error_code ec) {
-    if (ec) {
-      if (_attached) {
-        _attached = false;
-        _core.tables.disconnected(_table, this);
-        _core.reschedule();
-      }
-      return;
+    if (ec || _dropped) {
+      _timer.cancel();  // nothing more to wait for: let the session and its ticket go
+      return leave_table();
     }
     std::string text = beast::buffers_to_string(_in.data());
     _in.consume(_in.size());
+    if (_hello_done && !_pace.allow(steady_ms())) {
+      if (!_told_to_slow_down) {
+        _told_to_slow_down = true;
+        send(R"({"t":"error","msg":"Too many messages. Please slow down.","fatal":false})");
+      }
+      return read();
+    }
+    _told_to_slow_down = false;
     boost::system::error_code perr;
     json::value v = json::parse(text, perr);
     if (_closing) return read();
@@ -104,7 +214,8 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
     }
     if (!_hello_done) {
       _hello_done = true;
-      _attached = _core.tables.hello(_table, v.get_object(), this);
+      _timer.cancel();
+      _attached = _core.tables.hello(_table, v.get_object(), this, _address);
     } else if (_attached) {
       _core.tables.message(_table, this, v.get_object());
     }
@@ -116,8 +227,13 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
     _ws.text(true);
     _ws.async_write(asio::buffer(_outbox.front()),
                     [self = shared_from_this()](beast::error_code ec, size_t) {
+                      self->_queued_bytes -= self->_outbox.front().size();
                       self->_outbox.pop_front();
-                      if (ec) return;
+                      if (ec) {
+                        self->_outbox.clear();
+                        self->_queued_bytes = 0;
+                        return;
+                      }
                       if (!self->_outbox.empty()) {
                         self->write_next();
                       } else if (self->_closing) {
@@ -134,8 +250,16 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
   websocket::stream<beast::tcp_stream> _ws;
   Core& _core;
   std::string _table;
+  std::string _address;
+  ConnectionBook::Ticket _ticket;
   beast::flat_buffer _in;
   std::deque<std::string> _outbox;
+  size_t _queued_bytes = 0;
+  MessagePace _pace;
+  bool _told_to_slow_down = false;
+  bool _dropped = false;
+  asio::steady_timer _timer;  // the hello deadline, then the hold of a delayed answer
+  bool _held = false;
   bool _hello_done = false;
   bool _attached = false;
   bool _closing = false;
@@ -143,7 +267,12 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
 
 class HttpSession final : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, Core& core) : _stream(std::move(socket)), _core(core) {}
+  HttpSession(tcp::socket socket, Core& core, std::string peer, ConnectionBook::Ticket ticket)
+      : _stream(std::move(socket)),
+        _core(core),
+        _peer(std::move(peer)),
+        _ticket(std::move(ticket)),
+        _timer(_stream.get_executor()) {}
 
   void start() { read(); }
 
@@ -170,14 +299,27 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
       return reply(400, json::serialize(json::object{{"error", why}}), 11);
     }
     http::request<http::string_body> request = _parser->release();
+    std::optional<std::string_view> forwarded;
+    if (auto it = request.find("x-forwarded-for"); it != request.end()) forwarded = it->value();
+    std::string address = _core.client_address.of(_peer, forwarded);
     if (websocket::is_upgrade(request)) {
       std::string table = table_id_of(std::string(request.target()));
       if (table.empty()) {
         _keep_alive = false;
         return reply(404, R"({"error":"There is nothing here."})", request.version());
       }
+      if (_core.client_address.is_trusted(_peer)) {
+        // Through a proxy: count the table socket against the client it carries.
+        _ticket = {};
+        if (!_core.book.admit(address, _ticket)) {
+          log_line("refused a table connection from " + address + ": too many open");
+          _keep_alive = false;
+          return reply(429, R"({"error":"Too many connections from here."})", request.version());
+        }
+      }
       _stream.expires_never();
-      std::make_shared<WsSession>(_stream.release_socket(), _core, table)
+      std::make_shared<WsSession>(_stream.release_socket(), _core, table, address,
+                                  std::move(_ticket))
           ->start(std::move(request));
       return;
     }
@@ -188,13 +330,18 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
       in.x_player = std::string(it->value());
     }
     in.body = std::move(request.body());
-    beast::error_code addr_ec;
-    auto remote = _stream.socket().remote_endpoint(addr_ec);
-    in.address = addr_ec ? "" : remote.address().to_string();
+    in.address = address;
     _keep_alive = request.keep_alive();
     HttpResponse out = _core.router.handle(in);
     _core.reschedule();
-    reply(out.status, std::move(out.body), request.version());
+    if (out.delay_ms <= 0) return reply(out.status, std::move(out.body), request.version());
+    // A failed guess is answered late; the connection reads nothing more meanwhile.
+    _timer.expires_after(std::chrono::milliseconds(out.delay_ms));
+    _timer.async_wait([self = shared_from_this(), out = std::move(out),
+                       version = request.version()](beast::error_code ec) mutable {
+      if (ec) return self->shutdown();
+      self->reply(out.status, std::move(out.body), version);
+    });
   }
 
   void reply(int status, std::string body, unsigned version) {
@@ -219,6 +366,9 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
 
   beast::tcp_stream _stream;
   Core& _core;
+  std::string _peer;
+  ConnectionBook::Ticket _ticket;
+  asio::steady_timer _timer;
   beast::flat_buffer _buffer;
   std::optional<http::request_parser<http::string_body>> _parser;
   bool _keep_alive = true;
@@ -241,8 +391,15 @@ class AsioServer final : public Server {
         _tables(_lobby, std::move(deck), config.timing,
                 config.deal_seed ? *config.deal_seed : std::random_device{}(), steady_ms),
         _router(_lobby, _tables),
-        _core{_tables, _router, [this] { reschedule(); }},
+        _core{_tables,
+              _router,
+              [this] { reschedule(); },
+              config.connections,
+              ClientAddress(config.connections.trusted_proxies),
+              ConnectionBook(config.connections.per_address, connection_cap(config.connections))},
         _acceptor(_io),
+        _accept_retry(_io),
+        _save_timer(_io),
         _timer(_io),
         _signals(_io),
         _guard(asio::make_work_guard(_io)),
@@ -292,6 +449,7 @@ class AsioServer final : public Server {
   void run() override {
     accept();
     reschedule();
+    save_counters_later();
     _io.run();
   }
 
@@ -303,21 +461,70 @@ class AsioServer final : public Server {
   void shut_down() {
     beast::error_code ignored;
     _acceptor.close(ignored);
+    _accept_retry.cancel();
     _timer.cancel();
     _signals.cancel();
     _tables.close_all();
+    _save_timer.cancel();
+    _lobby.save_guess_counters();
     _guard.reset();
     _io.stop();
+  }
+
+  // Connections in all: what was asked, or what the descriptor limit leaves room for.
+  static int connection_cap(const ConnectionLimits& limits) {
+    if (limits.total > 0) return limits.total;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 100000;
+    return std::max<int>(
+        8, static_cast<int>(std::min<rlim_t>(files.rlim_cur, 1000000)) - RESERVED_DESCRIPTORS);
   }
 
   void accept() {
     _acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted) return;
-      if (!ec) {
-        socket.set_option(tcp::no_delay(true), ec);
-        std::make_shared<HttpSession>(std::move(socket), _core)->start();
+      if (ec) return accept_later(ec);
+      _accept_delay_ms = 0;
+      std::string peer = peer_of(socket);
+      // A trusted proxy's socket carries many clients: they are counted once they are known.
+      std::string counted = _core.client_address.is_trusted(peer) ? "" : peer;
+      ConnectionBook::Ticket ticket;
+      if (peer.empty() || !_core.book.admit(counted, ticket)) {
+        if (_refusals++ % 1000 == 0) {
+          log_line("refusing connections from " + peer + ": " + std::to_string(_core.book.open()) +
+                   " open");
+        }
+        beast::error_code ignored;
+        socket.close(ignored);
+        return accept();
       }
+      socket.set_option(tcp::no_delay(true), ec);
+      std::make_shared<HttpSession>(std::move(socket), _core, peer, std::move(ticket))->start();
       accept();
+    });
+  }
+
+  // Accepting failed (out of descriptors, most often): try again after a growing pause rather
+  // than at once, which would spin while nothing can change.
+  void accept_later(const beast::error_code& ec) {
+    _accept_delay_ms = _accept_delay_ms == 0 ? ACCEPT_RETRY_FIRST_MS
+                                             : std::min(ACCEPT_RETRY_MAX_MS, _accept_delay_ms * 2);
+    // The errno text: an error_code's message() trips the sanitizer's vptr check in Boost 1.81.
+    log_line("cannot accept a connection (" + std::string(std::strerror(ec.value())) +
+             "); trying again in " + std::to_string(_accept_delay_ms) + " ms");
+    _accept_retry.expires_after(std::chrono::milliseconds(_accept_delay_ms));
+    _accept_retry.async_wait([this](beast::error_code wait_ec) {
+      if (!wait_ec) accept();
+    });
+  }
+
+  // The failed-guess counters are kept in memory and written now and then, not at each guess.
+  void save_counters_later() {
+    _save_timer.expires_after(COUNTER_SAVE_INTERVAL);
+    _save_timer.async_wait([this](beast::error_code ec) {
+      if (ec) return;
+      _lobby.save_guess_counters();
+      save_counters_later();
     });
   }
 
@@ -345,6 +552,10 @@ class AsioServer final : public Server {
   Core _core;
   asio::io_context _io{1};
   tcp::acceptor _acceptor;
+  asio::steady_timer _accept_retry;
+  int64_t _accept_delay_ms = 0;
+  uint64_t _refusals = 0;
+  asio::steady_timer _save_timer;
   asio::steady_timer _timer;
   asio::signal_set _signals;
   asio::executor_work_guard<asio::io_context::executor_type> _guard;

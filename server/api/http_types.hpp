@@ -2,6 +2,7 @@
 // An HTTP exchange as the routes see it, free of the network library: what came in and what goes
 // back out.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,8 @@ struct HttpRequest {
 
 struct HttpResponse {
   int status = 200;
-  std::string body;  // a JSON object
+  std::string body;      // a JSON object
+  int64_t delay_ms = 0;  // held back this long before it is sent (a failed guess)
 };
 
 constexpr size_t MAX_BODY_BYTES = 64 * 1024;

@@ -119,11 +119,16 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
   int64_t id = 0;
   if (route->auth) {
     if (!request.x_player) return error(401, SIGN_IN);
-    switch (_lobby.authenticate(*request.x_player, id)) {
+    AuthCheck check = _lobby.authenticate(*request.x_player, request.address);
+    switch (check.status) {
       case AuthStatus::ok:
+        id = check.account_id;
         break;
-      case AuthStatus::unknown:
-        return error(401, SIGN_IN);
+      case AuthStatus::unknown: {
+        HttpResponse refused = error(401, SIGN_IN);
+        refused.delay_ms = check.delay_ms;
+        return refused;
+      }
       case AuthStatus::failed:
         return error(500, SERVER_TROUBLE);
     }
@@ -145,8 +150,12 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
   if (path == "/api/login/claim") return to_response(_lobby.claim_login(id));
   if (path == "/api/quest/claim") return to_response(_lobby.claim_quest(id, *body));
   if (path == "/api/transfer") return to_response(_lobby.issue_transfer(id));
-  if (path == "/api/transfer/claim")
-    return to_response(_lobby.claim_transfer(*body, request.address));
+  if (path == "/api/transfer/claim") {
+    int64_t delay_ms = 0;
+    HttpResponse out = to_response(_lobby.claim_transfer(*body, request.address, delay_ms));
+    out.delay_ms = delay_ms;
+    return out;
+  }
   return to_response(_tables.match(id, *body));
 }
 

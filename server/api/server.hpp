@@ -6,12 +6,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/lobby/clock.hpp"
 #include "server/lobby/lobby.hpp"
 #include "server/table/timing.hpp"
 
 namespace drovik::server {
+
+// What one connection may cost: bounds on the sockets, their queues and their messages.
+struct ConnectionLimits {
+  size_t output_bytes = 1 << 20;  // a table socket's unsent messages; past it the socket is dropped
+  double messages_per_second = 10;  // a table socket's messages after a burst ...
+  int message_burst = 30;           // ... of this many
+  int64_t hello_ms = 10000;         // an upgraded socket that has not said "hello" by then closes
+  int per_address = 64;             // open connections per client address; 0: no cap
+  int total = 0;  // open connections in all; 0: what the descriptor limit leaves room for
+  // Proxies whose "X-Forwarded-For" names the client (their own sockets count only in the total).
+  std::vector<std::string> trusted_proxies;
+};
 
 struct ServerConfig {
   std::string bind = "127.0.0.1";
@@ -21,11 +34,13 @@ struct ServerConfig {
   TableTiming timing;
   int64_t clock_offset = 0;  // seconds added to the lobby's wall clock
   LobbyLimits limits;
+  ConnectionLimits connections;
   // Fixes every table's deals (and bots) to one seed, so that tests can choose a position;
   // unset, the tables are seeded at random. Never set for real play.
   std::optional<uint64_t> deal_seed;
   bool strong_practice = false;  // the practice table seats the strong bot (load measurements)
   bool handle_signals = false;   // SIGINT and SIGTERM stop the loop
+  bool audit = false;            // check the coin ledger and exit instead of serving
 };
 
 class Server {

@@ -1,11 +1,13 @@
 // drovik-server: the game server the client talks to. Logs go to standard error; the line
-// "listening on ADDRESS:PORT" tells that it is ready.
+// "listening on ADDRESS:PORT" tells that it is ready. With --audit it checks the coin ledger of
+// the database instead and exits.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "server/app/audit.hpp"
 #include "server/app/cards_path.hpp"
 #include "server/app/options.hpp"
 #include "server/lobby/log.hpp"
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(config.db).parent_path(), ec);
   }
+  if (config.audit) return audit_database(config.db, std::cout);
   std::string error;
   auto server = Server::create(config, error);
   if (!server) {

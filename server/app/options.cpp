@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "server/api/client_address.hpp"
+
 namespace drovik::server {
 
 namespace {
@@ -38,9 +40,15 @@ std::string usage() {
          "                       they connect, their turn has no limit, a result stays until\n"
          "                       they are ready; for scripted runs and tests only, the server\n"
          "                       warns at start\n"
-         "  --no-rate-limit      accept any number of sign-ups and code tries per address\n"
+         "  --no-rate-limit      accept any number of sign-ups per address and answer failed\n"
+         "                       tokens and codes at once\n"
          "  --practice-bots=L    easy or strong: the bots of the practice table (easy; strong\n"
-         "                       is for measuring the server with searching bots)\n";
+         "                       is for measuring the server with searching bots)\n"
+         "  --trust-proxy=A,B    proxies whose X-Forwarded-For names the client (none)\n"
+         "  --max-connections=N  open connections in all (what the descriptor limit allows)\n"
+         "  --max-per-address=N  open connections per client address, 0 for no cap (64)\n"
+         "  --audit              check that every balance equals the sum of its coin ledger,\n"
+         "                       print the totals and exit (1 when they differ)\n";
 }
 
 std::string default_db_path() {
@@ -79,7 +87,29 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       config.timing.wait_for_players = true;
     } else if (key == "--no-rate-limit") {
       config.limits.accounts_per_window = 0;
-      config.limits.claims_per_window = 0;
+      config.limits.slow_guesses = false;
+    } else if (key == "--audit") {
+      config.audit = true;
+    } else if (key == "--trust-proxy") {
+      if (!take() || value.empty()) return "--trust-proxy needs addresses separated by commas";
+      config.connections.trusted_proxies.clear();
+      size_t from = 0;
+      while (from <= value.size()) {
+        size_t comma = std::min(value.find(',', from), value.size());
+        auto address = canonical_address(value.substr(from, comma - from));
+        if (!address) return "--trust-proxy: not an address: " + value.substr(from, comma - from);
+        config.connections.trusted_proxies.push_back(*address);
+        from = comma + 1;
+      }
+    } else if (key == "--max-connections") {
+      if (!take() || !number(value, config.connections.total) || config.connections.total < 1) {
+        return "--max-connections needs a number above 0";
+      }
+    } else if (key == "--max-per-address") {
+      if (!take() || !number(value, config.connections.per_address) ||
+          config.connections.per_address < 0) {
+        return "--max-per-address needs a number, 0 for no cap";
+      }
     } else if (key == "--bind") {
       if (!take() || value.empty()) return "--bind needs an address";
       config.bind = value;

@@ -6,7 +6,7 @@ namespace drovik::server {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> MIGRATIONS = {
+constexpr std::array<std::string_view, 2> MIGRATIONS = {
     R"sql(
 CREATE TABLE accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -49,6 +49,38 @@ CREATE TABLE transfer_codes (
   expires_at INTEGER NOT NULL,
   used INTEGER NOT NULL
 );
+CREATE INDEX transfer_by_account ON transfer_codes(account_id);
+)sql",
+    // The coin ledger, opened with each account's balance; guess counters kept across restarts;
+    // transfer codes stored hashed. Codes issued before were stored as issued and are dropped
+    // (they lived 24 hours): their owners ask for a new one.
+    R"sql(
+CREATE TABLE ledger (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  delta INTEGER NOT NULL,
+  kind TEXT NOT NULL,
+  ref TEXT NOT NULL,
+  at INTEGER NOT NULL
+);
+CREATE INDEX ledger_by_account ON ledger(account_id);
+INSERT INTO ledger (account_id, delta, kind, ref, at)
+  SELECT id, coins, 'opening', '', CAST(strftime('%s', 'now') AS INTEGER) FROM accounts;
+CREATE TABLE guess_counters (
+  key TEXT PRIMARY KEY,
+  failures INTEGER NOT NULL,
+  last_at INTEGER NOT NULL
+);
+DROP TABLE transfer_codes;
+CREATE TABLE transfer_codes (
+  code_hash TEXT PRIMARY KEY,
+  selector TEXT NOT NULL,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL,
+  failures INTEGER NOT NULL
+);
+CREATE INDEX transfer_by_selector ON transfer_codes(selector);
 CREATE INDEX transfer_by_account ON transfer_codes(account_id);
 )sql",
 };

@@ -77,12 +77,16 @@ AccountRecord read_account(const Query& q) {
   return a;
 }
 
-// Binds every column after the id, in ACCOUNT_COLUMNS order.
+// The columns a save writes: all but the id and the balance, which moves only with the ledger.
+constexpr const char* SAVED_COLUMNS =
+    "token_hash, name, avatar, level, xp, rounds, wins, best_win, login_last_day, login_pos, "
+    "login_streak, login_total, refill_day, refills_used, created_at";
+
+// Binds the SAVED_COLUMNS, in order.
 Query& bind_account_fields(Query& q, const AccountRecord& a) {
   return q.bind(a.token_hash)
       .bind(a.name)
       .bind(a.avatar)
-      .bind(a.coins)
       .bind(a.level)
       .bind(a.xp)
       .bind(a.rounds)
@@ -115,13 +119,12 @@ class SqliteStorage final : public Storage {
         _begin(_db.get(), "BEGIN"),
         _commit(_db.get(), "COMMIT"),
         _rollback(_db.get(), "ROLLBACK"),
-        _insert_account(_db.get(),
-                        std::string("INSERT INTO accounts (") + ACCOUNT_COLUMNS +
-                            ") VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        _insert_account(_db.get(), std::string("INSERT INTO accounts (coins, ") + SAVED_COLUMNS +
+                                       ") VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         _load_account(_db.get(),
                       std::string("SELECT ") + ACCOUNT_COLUMNS + " FROM accounts WHERE id = ?"),
         _save_account(_db.get(),
-                      "UPDATE accounts SET token_hash = ?, name = ?, avatar = ?, coins = ?, "
+                      "UPDATE accounts SET token_hash = ?, name = ?, avatar = ?, "
                       "level = ?, xp = ?, rounds = ?, wins = ?, best_win = ?, login_last_day = ?, "
                       "login_pos = ?, login_streak = ?, login_total = ?, refill_day = ?, "
                       "refills_used = ?, created_at = ? WHERE id = ?"),
@@ -149,19 +152,63 @@ class SqliteStorage final : public Storage {
         _count_coins_above(_db.get(), "SELECT COUNT(*) FROM accounts WHERE coins > ?"),
         _withdraw_codes(_db.get(),
                         "UPDATE transfer_codes SET used = 1 WHERE account_id = ? AND used = 0"),
+        _forget_codes(_db.get(), "DELETE FROM transfer_codes WHERE expires_at < ?"),
         _insert_code(_db.get(),
-                     "INSERT INTO transfer_codes (code, account_id, expires_at, used) VALUES "
-                     "(?, ?, ?, ?)"),
-        _find_code(_db.get(),
-                   "SELECT code, account_id, expires_at, used FROM transfer_codes WHERE code = ?"),
-        _use_code(_db.get(), "UPDATE transfer_codes SET used = 1 WHERE code = ? AND used = 0") {}
+                     "INSERT INTO transfer_codes (code_hash, selector, account_id, expires_at, "
+                     "used, failures) VALUES (?, ?, ?, ?, ?, ?)"),
+        _find_codes(_db.get(),
+                    "SELECT selector, code_hash, account_id, expires_at, used, failures FROM "
+                    "transfer_codes WHERE selector = ?"),
+        _use_code(_db.get(), "UPDATE transfer_codes SET used = 1 WHERE code_hash = ? AND used = 0"),
+        _code_failure(_db.get(),
+                      "UPDATE transfer_codes SET failures = failures + 1 WHERE selector = ? AND "
+                      "used = 0 AND expires_at > ?"),
+        _move_balance(_db.get(), "UPDATE accounts SET coins = coins + ? WHERE id = ?"),
+        _insert_move(
+            _db.get(),
+            "INSERT INTO ledger (account_id, delta, kind, ref, at) VALUES (?, ?, ?, ?, ?)"),
+        _account_totals(_db.get(), "SELECT COUNT(*), COALESCE(SUM(coins), 0) FROM accounts"),
+        _ledger_totals(_db.get(),
+                       "SELECT kind, COUNT(*), SUM(delta) FROM ledger GROUP BY kind ORDER BY kind"),
+        _ledger_mismatches(_db.get(),
+                           "SELECT a.id, a.coins, COALESCE(l.total, 0) FROM accounts a LEFT JOIN "
+                           "(SELECT account_id, SUM(delta) AS total FROM ledger GROUP BY "
+                           "account_id) l ON l.account_id = a.id WHERE a.coins != "
+                           "COALESCE(l.total, 0) ORDER BY a.id LIMIT 1000"),
+        _clear_guesses(_db.get(), "DELETE FROM guess_counters"),
+        _insert_guess(_db.get(),
+                      "INSERT INTO guess_counters (key, failures, last_at) VALUES (?, ?, ?)"),
+        _load_guesses(_db.get(), "SELECT key, failures, last_at FROM guess_counters") {}
 
   bool prepared() const {
-    for (const Statement* s :
-         {&_begin, &_commit, &_rollback, &_insert_account, &_load_account, &_save_account,
-          &_load_quests, &_save_quest, &_add_weekly, &_weekly_score, &_top_weekly,
-          &_count_weekly_above, &_top_coins, &_count_coins_above, &_withdraw_codes, &_insert_code,
-          &_find_code, &_use_code}) {
+    for (const Statement* s : {&_begin,
+                               &_commit,
+                               &_rollback,
+                               &_insert_account,
+                               &_load_account,
+                               &_save_account,
+                               &_load_quests,
+                               &_save_quest,
+                               &_add_weekly,
+                               &_weekly_score,
+                               &_top_weekly,
+                               &_count_weekly_above,
+                               &_top_coins,
+                               &_count_coins_above,
+                               &_withdraw_codes,
+                               &_forget_codes,
+                               &_insert_code,
+                               &_find_codes,
+                               &_use_code,
+                               &_code_failure,
+                               &_move_balance,
+                               &_insert_move,
+                               &_account_totals,
+                               &_ledger_totals,
+                               &_ledger_mismatches,
+                               &_clear_guesses,
+                               &_insert_guess,
+                               &_load_guesses}) {
       if (!s->valid()) return false;
     }
     return true;
@@ -254,26 +301,91 @@ class SqliteStorage final : public Storage {
     return count(q.bind(coins));
   }
 
-  bool put_transfer_code(const TransferCode& c) override {
+  bool put_transfer_code(const TransferCode& c, int64_t forget_before) override {
     return check(_withdraw_codes.start().bind(c.account_id).run()) &&
+           check(_forget_codes.start().bind(forget_before).run()) &&
            check(_insert_code.start()
-                     .bind(c.code)
+                     .bind(c.code_hash)
+                     .bind(c.selector)
                      .bind(c.account_id)
                      .bind(c.expires_at)
                      .bind(c.used ? 1 : 0)
+                     .bind(c.failures)
                      .run());
   }
 
-  std::optional<TransferCode> find_transfer_code(const std::string& code) override {
-    auto q = _find_code.start();
-    if (q.bind(code).step()) return TransferCode{q.text_at(0), q.int_at(1), q.int_at(2), q.int_at(3) != 0};
+  std::vector<TransferCode> find_transfer_codes(const std::string& selector) override {
+    auto q = _find_codes.start();
+    q.bind(selector);
+    std::vector<TransferCode> out;
+    while (q.step()) {
+      out.push_back({q.text_at(0), q.text_at(1), q.int_at(2), q.int_at(3), q.int_at(4) != 0,
+                     static_cast<int>(q.int_at(5))});
+    }
     check(!q.failed());
-    return std::nullopt;
+    return out;
   }
 
-  bool mark_transfer_used(const std::string& code) override {
-    if (!check(_use_code.start().bind(code).run())) return false;
+  bool mark_transfer_used(const std::string& code_hash) override {
+    if (!check(_use_code.start().bind(code_hash).run())) return false;
     return sqlite3_changes(_db.get()) == 1;
+  }
+
+  bool add_transfer_failure(const std::string& selector, int64_t now) override {
+    return check(_code_failure.start().bind(selector).bind(now).run());
+  }
+
+  bool move_coins(const CoinMove& m) override {
+    if (!check(_move_balance.start().bind(m.delta).bind(m.account_id).run())) return false;
+    if (sqlite3_changes(_db.get()) != 1) return check(false);
+    return check(_insert_move.start()
+                     .bind(m.account_id)
+                     .bind(m.delta)
+                     .bind(m.kind)
+                     .bind(m.ref)
+                     .bind(m.at)
+                     .run());
+  }
+
+  std::optional<LedgerAudit> audit_ledger() override {
+    LedgerAudit audit;
+    {
+      auto q = _account_totals.start();
+      if (!q.step()) return std::nullopt;
+      audit.accounts = q.int_at(0);
+      audit.balances = q.int_at(1);
+    }
+    {
+      auto q = _ledger_totals.start();
+      while (q.step()) {
+        audit.by_kind.push_back({q.text_at(0), q.int_at(1), q.int_at(2)});
+        audit.entries += q.int_at(1);
+        audit.ledger += q.int_at(2);
+      }
+      if (q.failed()) return std::nullopt;
+    }
+    auto q = _ledger_mismatches.start();
+    while (q.step()) audit.mismatches.push_back({q.int_at(0), q.int_at(1), q.int_at(2)});
+    if (q.failed()) return std::nullopt;
+    return audit;
+  }
+
+  bool save_guess_counters(const std::vector<GuessCounter>& counters) override {
+    if (!check(_clear_guesses.start().run())) return false;
+    for (const GuessCounter& c : counters) {
+      if (!check(_insert_guess.start().bind(c.key).bind(c.failures).bind(c.last_at).run())) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::vector<GuessCounter> load_guess_counters() override {
+    auto q = _load_guesses.start();
+    std::vector<GuessCounter> out;
+    while (q.step()) out.push_back({q.text_at(0), static_cast<int>(q.int_at(1)), q.int_at(2)});
+    check(!q.failed());
+    return out;
   }
 
  private:
@@ -295,7 +407,9 @@ class SqliteStorage final : public Storage {
   Statement _load_quests, _save_quest;
   Statement _add_weekly, _weekly_score, _top_weekly, _count_weekly_above;
   Statement _top_coins, _count_coins_above;
-  Statement _withdraw_codes, _insert_code, _find_code, _use_code;
+  Statement _withdraw_codes, _forget_codes, _insert_code, _find_codes, _use_code, _code_failure;
+  Statement _move_balance, _insert_move, _account_totals, _ledger_totals, _ledger_mismatches;
+  Statement _clear_guesses, _insert_guess, _load_guesses;
   bool _in_tx = false;
   bool _error = false;
 };

@@ -36,11 +36,53 @@ struct QuestProgress {
   bool claimed = false;
 };
 
+// A device-transfer code. Its first characters (the selector) find it; the whole code is stored
+// only as its SHA-256, like a token. Wrong tries that name a live code's selector count against
+// that code.
 struct TransferCode {
-  std::string code;
+  std::string selector;
+  std::string code_hash;  // hex SHA-256 of the whole code
   int64_t account_id = 0;
   int64_t expires_at = 0;  // seconds since the epoch
   bool used = false;
+  int failures = 0;
+};
+
+// One movement of an account's coins. `kind` says why: "opening" (the balance an account had
+// when the ledger began), "start", "login", "quest", "refill", "level", "round"; `ref` names
+// what moved them (the round as "table#round", the quest id).
+struct CoinMove {
+  int64_t account_id = 0;
+  int64_t delta = 0;
+  std::string kind;
+  std::string ref;
+  int64_t at = 0;  // seconds since the epoch
+};
+
+struct LedgerAudit {
+  struct Mismatch {
+    int64_t account_id = 0;
+    int64_t balance = 0;
+    int64_t ledger = 0;
+  };
+  struct KindTotal {
+    std::string kind;
+    int64_t entries = 0;
+    int64_t coins = 0;
+  };
+  int64_t accounts = 0;
+  int64_t balances = 0;  // the sum of every balance
+  int64_t entries = 0;
+  int64_t ledger = 0;  // the sum of every movement
+  std::vector<KindTotal> by_kind;
+  std::vector<Mismatch> mismatches;  // accounts whose balance is not the sum of their ledger
+};
+
+// A failed-guess counter as the lobby keeps it between runs.
+struct GuessCounter {
+  std::string key;
+  int failures = 0;
+  int64_t last_at = 0;  // seconds since the epoch
 };
 
 struct BoardEntry {
@@ -61,9 +103,15 @@ class Storage {
   // on the way; otherwise everything is rolled back. `failed` means the database itself failed.
   virtual TxOutcome transaction(const std::function<bool()>& work) = 0;
 
+  // A new account with no coins (its first coins are a movement like any other).
   virtual std::optional<int64_t> insert_account(const AccountRecord& account) = 0;
   virtual std::optional<AccountRecord> load_account(int64_t id) = 0;
+  // Saves everything but the balance, which only move_coins changes.
   virtual bool save_account(const AccountRecord& account) = 0;
+
+  // Changes the balance by `move.delta` and records the movement, together.
+  virtual bool move_coins(const CoinMove& move) = 0;
+  virtual std::optional<LedgerAudit> audit_ledger() = 0;
 
   // `period` names the quest window, e.g. "d20451" for a day or "w2921" for a week.
   virtual std::vector<QuestProgress> load_quests(int64_t account_id, const std::string& period) = 0;
@@ -77,10 +125,17 @@ class Storage {
   virtual std::vector<BoardEntry> top_coins(int limit) = 0;
   virtual int64_t count_coins_above(int64_t coins) = 0;
 
-  // Stores a new code and withdraws the account's earlier unused ones.
-  virtual bool put_transfer_code(const TransferCode& code) = 0;
-  virtual std::optional<TransferCode> find_transfer_code(const std::string& code) = 0;
-  virtual bool mark_transfer_used(const std::string& code) = 0;
+  // Stores a new code, withdraws the account's earlier unused ones and forgets codes that
+  // expired before `forget_before`.
+  virtual bool put_transfer_code(const TransferCode& code, int64_t forget_before) = 0;
+  virtual std::vector<TransferCode> find_transfer_codes(const std::string& selector) = 0;
+  virtual bool mark_transfer_used(const std::string& code_hash) = 0;
+  // One more wrong try at the live codes (unused, unexpired at `now`) with this selector.
+  virtual bool add_transfer_failure(const std::string& selector, int64_t now) = 0;
+
+  // Replaces the stored guess counters with these.
+  virtual bool save_guess_counters(const std::vector<GuessCounter>& counters) = 0;
+  virtual std::vector<GuessCounter> load_guess_counters() = 0;
 };
 
 }  // namespace drovik::server

@@ -75,17 +75,55 @@ Lobby::Lobby(Storage& storage, Clock& clock, LobbyLimits limits)
     : _storage(storage),
       _clock(clock),
       _account_limiter(limits.accounts_per_window, limits.window_seconds),
-      _claim_limiter(limits.claims_per_window, limits.window_seconds) {}
+      _guesses(limits.slow_guesses) {
+  std::vector<GuessCounter> counters;
+  _storage.transaction([&] {
+    counters = _storage.load_guess_counters();
+    return true;
+  });
+  _guesses.load(counters, _clock.now());
+}
 
-AuthStatus Lobby::authenticate(std::string_view header, int64_t& account_id) {
+void Lobby::save_guess_counters() {
+  if (!_guesses.changed()) return;
+  auto counters = _guesses.snapshot(_clock.now());
+  if (_storage.transaction([&] { return _storage.save_guess_counters(counters); }) ==
+      TxOutcome::committed) {
+    _guesses.saved();
+  }
+}
+
+std::optional<LedgerAudit> Lobby::audit() {
+  std::optional<LedgerAudit> audit;
+  auto outcome = _storage.transaction([&] {
+    audit = _storage.audit_ledger();
+    return audit.has_value();
+  });
+  return outcome == TxOutcome::committed ? audit : std::nullopt;
+}
+
+bool Lobby::move_coins(AccountRecord& a, int64_t delta, std::string_view kind,
+                       std::string_view ref) {
+  if (delta == 0) return true;
+  a.coins += delta;
+  return _storage.move_coins({a.id, delta, std::string(kind), std::string(ref), _clock.now()});
+}
+
+AuthCheck Lobby::authenticate(std::string_view header, const std::string& address) {
+  AuthCheck check;
+  auto refuse = [&](const std::string& target) {
+    check.status = AuthStatus::unknown;
+    check.delay_ms = _guesses.failed("token", address, target, _clock.now());
+    return check;
+  };
   auto colon = header.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 18) return AuthStatus::unknown;
+  if (colon == std::string_view::npos || colon == 0 || colon > 18) return refuse("");
   std::string_view id_text = header.substr(0, colon);
   std::string_view token = header.substr(colon + 1);
-  if (token.empty() || token.size() > 256) return AuthStatus::unknown;
+  if (token.empty() || token.size() > 256) return refuse("");
   int64_t id = 0;
   for (char c : id_text) {
-    if (c < '0' || c > '9') return AuthStatus::unknown;
+    if (c < '0' || c > '9') return refuse("");
     id = id * 10 + (c - '0');
   }
   std::optional<AccountRecord> account;
@@ -93,12 +131,16 @@ AuthStatus Lobby::authenticate(std::string_view header, int64_t& account_id) {
     account = _storage.load_account(id);
     return true;
   });
-  if (outcome == TxOutcome::failed) return AuthStatus::failed;
-  if (!account || !hashes_equal(account->token_hash, token_hash(token))) {
-    return AuthStatus::unknown;
+  if (outcome == TxOutcome::failed) {
+    check.status = AuthStatus::failed;
+    return check;
   }
-  account_id = id;
-  return AuthStatus::ok;
+  if (!account || !hashes_equal(account->token_hash, token_hash(token))) {
+    return refuse(std::to_string(id));
+  }
+  check.status = AuthStatus::ok;
+  check.account_id = id;
+  return check;
 }
 
 Reply Lobby::with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work) {
@@ -124,12 +166,13 @@ Reply Lobby::create_account(const json::object& body, const std::string& address
   std::string token = new_token();
   if (token.empty()) return error_reply(500, SERVER_TROUBLE);
   a.token_hash = token_hash(token);
-  a.coins = STARTING_COINS;
   a.created_at = _clock.now();
   std::optional<int64_t> id;
   auto outcome = _storage.transaction([&] {
     id = _storage.insert_account(a);
-    return id.has_value();
+    if (!id) return false;
+    a.id = *id;
+    return move_coins(a, STARTING_COINS, "start");
   });
   if (outcome != TxOutcome::committed) return error_reply(500, SERVER_TROUBLE);
   return {200, {{"id", std::to_string(*id)}, {"token", token}}};
@@ -264,8 +307,7 @@ Reply Lobby::refill(int64_t id) {
       a.refills_used = 0;
     }
     a.refills_used += 1;
-    a.coins += REFILL_AMOUNT;
-    if (!_storage.save_account(a)) return false;
+    if (!move_coins(a, REFILL_AMOUNT, "refill") || !_storage.save_account(a)) return false;
     reply.body = {{"reward", REFILL_AMOUNT}, {"left", left - 1}};
     return true;
   });
@@ -279,8 +321,14 @@ Reply Lobby::claim_login(int64_t id) {
       return false;
     }
     int64_t reward = 0;
+    int64_t before = a.coins;
     LoginState after = server::claim_login(a, today, reward);
-    if (!_storage.save_account(a)) return false;
+    // The cycle adds the reward to the record; the ledger moves it.
+    a.coins = before;
+    if (!move_coins(a, reward, "login", "day " + std::to_string(after.day)) ||
+        !_storage.save_account(a)) {
+      return false;
+    }
     reply.body = {{"day", after.day}, {"reward", reward}, {"streak", after.streak}};
     return true;
   });
@@ -297,8 +345,10 @@ Reply Lobby::claim_quest(int64_t id, const json::object& body) {
     auto daily = _storage.load_quests(a.id, day_period);
     auto pay = [&](const std::string& period, QuestProgress p, int64_t reward) {
       p.claimed = true;
-      a.coins += reward;
-      if (!_storage.save_quest(a.id, period, p) || !_storage.save_account(a)) return false;
+      if (!_storage.save_quest(a.id, period, p) || !move_coins(a, reward, "quest", p.quest_id) ||
+          !_storage.save_account(a)) {
+        return false;
+      }
       reply.body = {{"reward", reward}};
       return true;
     };
@@ -342,40 +392,69 @@ Reply Lobby::claim_quest(int64_t id, const json::object& body) {
 
 Reply Lobby::issue_transfer(int64_t id) {
   return with_account(id, [&](AccountRecord& a, Reply& reply) {
-    TransferCode code{random_code(TRANSFER_ALPHABET, TRANSFER_CODE_LENGTH), a.id,
-                      _clock.now() + TRANSFER_VALID_SECONDS, false};
-    if (code.code.empty() || !_storage.put_transfer_code(code)) return false;
-    reply.body = {{"code", code.code}, {"expires_in", TRANSFER_VALID_SECONDS}};
+    std::string code = random_code(TRANSFER_ALPHABET, TRANSFER_CODE_LENGTH);
+    if (code.empty()) return false;
+    int64_t now = _clock.now();
+    TransferCode stored{code.substr(0, TRANSFER_SELECTOR_LENGTH),
+                        token_hash(code),
+                        a.id,
+                        now + TRANSFER_VALID_SECONDS,
+                        false,
+                        0};
+    // Spent and expired codes are kept a day for a clear answer, then forgotten.
+    if (!_storage.put_transfer_code(stored, now - SECONDS_PER_DAY)) return false;
+    reply.body = {{"code", code}, {"expires_in", TRANSFER_VALID_SECONDS}};
     return true;
   });
 }
 
-Reply Lobby::claim_transfer(const json::object& body, const std::string& address) {
+Reply Lobby::claim_transfer(const json::object& body, const std::string& address,
+                            int64_t& delay_ms) {
+  delay_ms = 0;
   std::string raw;
   if (text_field(body, "code", raw) != Field::ok) return error_reply(400, "Enter a transfer code.");
-  std::string code = trimmed(raw);
-  for (char& c : code) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // As typed: any case, with spaces or dashes between groups.
+  std::string code;
+  for (char c : raw) {
+    if (c == ' ' || c == '-' || c == '\t') continue;
+    code.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
   if (code.empty()) return error_reply(400, "Enter a transfer code.");
-  if (!_claim_limiter.allow(address, _clock.now())) {
-    return error_reply(429, "Too many tries. Please wait a few minutes.");
-  }
-  if (code.size() != TRANSFER_CODE_LENGTH) return error_reply(404, BAD_CODE);
+  int64_t now = _clock.now();
+  bool well_formed = code.size() == TRANSFER_CODE_LENGTH &&
+                     code.find_first_not_of(TRANSFER_ALPHABET) == std::string::npos;
+  std::string selector = well_formed ? code.substr(0, TRANSFER_SELECTOR_LENGTH) : "";
+  auto wrong = [&] {
+    delay_ms = _guesses.failed("code", address, selector, now);
+    return error_reply(404, BAD_CODE);
+  };
+  if (!well_formed) return wrong();
   Reply reply;
+  bool guessed_wrong = false;
   std::string token = new_token();
   if (token.empty()) return error_reply(500, SERVER_TROUBLE);
+  std::string hash = token_hash(code);
   auto outcome = _storage.transaction([&] {
-    auto found = _storage.find_transfer_code(code);
+    std::optional<TransferCode> found;
+    for (TransferCode& c : _storage.find_transfer_codes(selector)) {
+      if (hashes_equal(c.code_hash, hash)) found = c;
+    }
     if (!found) {
-      reply = error_reply(404, BAD_CODE);
+      // Counted against the live codes it names, at once: a restart must not reset them.
+      guessed_wrong = true;
+      return _storage.add_transfer_failure(selector, now);
+    }
+    if (found->failures >= TRANSFER_MAX_FAILURES) {
+      reply = error_reply(409,
+                          "That code was withdrawn after too many wrong tries. Get a new "
+                          "one on your old device.");
       return false;
     }
     if (found->used) {
       reply = error_reply(409, "That code was already used. Get a new one on your old device.");
       return false;
     }
-    if (found->expires_at <= _clock.now()) {
+    if (found->expires_at <= now) {
       reply = error_reply(410, "That code has expired. Codes work for 24 hours.");
       return false;
     }
@@ -386,11 +465,14 @@ Reply Lobby::claim_transfer(const json::object& body, const std::string& address
     }
     // A new token moves the account: the old device's token no longer matches.
     account->token_hash = token_hash(token);
-    if (!_storage.mark_transfer_used(code) || !_storage.save_account(*account)) return false;
+    if (!_storage.mark_transfer_used(found->code_hash) || !_storage.save_account(*account)) {
+      return false;
+    }
     reply.body = {{"id", std::to_string(account->id)}, {"token", token}};
     return true;
   });
   if (outcome == TxOutcome::failed) return error_reply(500, SERVER_TROUBLE);
+  if (guessed_wrong) return wrong();
   return reply;
 }
 
@@ -440,12 +522,15 @@ bool Lobby::settle(std::span<const SeatSettlement> seats, std::vector<SettledSea
       RoundStats s = seats[k].stats;
       s.coins =
           s.coins < 0 ? -std::min(-s.coins, a->coins) : std::max<int64_t>(0, s.coins - shortfall);
-      a->coins += s.coins;
+      if (!move_coins(*a, s.coins, "round", seats[k].round)) return false;
       a->rounds += 1;
       if (s.won) a->wins += 1;
       if (s.coins > a->best_win) a->best_win = s.coins;
+      int64_t before_level = a->coins;
       LevelUp up = add_experience(*a, XP_PER_ROUND + (s.won ? XP_PER_WIN : 0));
-      if (!_storage.save_account(*a) || !_storage.add_weekly_score(a->id, week, s.coins) ||
+      a->coins = before_level;  // the level's reward moves through the ledger
+      if (!move_coins(*a, up.reward, "level", "level " + std::to_string(up.level)) ||
+          !_storage.save_account(*a) || !_storage.add_weekly_score(a->id, week, s.coins) ||
           !count_quests(a->id, day_period, daily_quests(a->id, today), s) ||
           !count_quests(a->id, week_period, weekly_defs, s)) {
         return false;

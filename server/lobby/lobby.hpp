@@ -14,6 +14,7 @@
 
 #include "server/db/storage.hpp"
 #include "server/lobby/clock.hpp"
+#include "server/lobby/guess_guard.hpp"
 #include "server/lobby/progression.hpp"
 #include "server/lobby/quests.hpp"
 #include "server/lobby/rate_limiter.hpp"
@@ -26,22 +27,34 @@ constexpr int64_t REFILL_AMOUNT = 10000;
 constexpr int64_t REFILL_BELOW = 3000;
 constexpr int REFILLS_PER_DAY = 3;
 constexpr int64_t TRANSFER_VALID_SECONDS = 24 * 3600;
-constexpr std::string_view TRANSFER_ALPHABET = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-constexpr size_t TRANSFER_CODE_LENGTH = 8;
+// Players type codes back from a screen: no characters that look alike (0/O, 1/I/L, 2/Z, 5/S,
+// 8/B). Ten of these 25 hold more than 46 bits.
+constexpr std::string_view TRANSFER_ALPHABET = "ACDEFGHJKMNPQRTUVWXY34679";
+constexpr size_t TRANSFER_CODE_LENGTH = 10;
+constexpr size_t TRANSFER_SELECTOR_LENGTH = 4;  // the part that finds the code
+constexpr int TRANSFER_MAX_FAILURES = 10;       // wrong tries at one code before it is withdrawn
 constexpr int BOARD_ROWS = 50;
+
+enum class AuthStatus { ok, unknown, failed };
 
 struct LobbyLimits {
   int accounts_per_window = 20;  // account creations per address
-  int claims_per_window = 10;    // transfer claims per address
   int64_t window_seconds = 600;
+  bool slow_guesses = true;  // hold back the answers to repeated failed tokens and codes
 };
 
-enum class AuthStatus { ok, unknown, failed };
+// The answer of a check of credentials: on failure, how long to hold the answer back.
+struct AuthCheck {
+  AuthStatus status = AuthStatus::unknown;
+  int64_t account_id = 0;
+  int64_t delay_ms = 0;
+};
 
 // One human seat of a finished round at a coin table.
 struct SeatSettlement {
   int64_t account_id = 0;
   RoundStats stats;
+  std::string round;  // "table#round", kept with the coins it moved
 };
 
 struct SettledSeat {
@@ -54,8 +67,8 @@ class Lobby {
  public:
   Lobby(Storage& storage, Clock& clock, LobbyLimits limits = {});
 
-  // "x-player: id:token" → the account id.
-  AuthStatus authenticate(std::string_view header, int64_t& account_id);
+  // "x-player: id:token" from a client address → the account id.
+  AuthCheck authenticate(std::string_view header, const std::string& address);
 
   Reply create_account(const boost::json::object& body, const std::string& address);
   Reply rename(int64_t id, const boost::json::object& body);
@@ -66,7 +79,9 @@ class Lobby {
   Reply claim_login(int64_t id);
   Reply claim_quest(int64_t id, const boost::json::object& body);
   Reply issue_transfer(int64_t id);
-  Reply claim_transfer(const boost::json::object& body, const std::string& address);
+  // A wrong code's reply has `delay_ms` set: how long to hold it back.
+  Reply claim_transfer(const boost::json::object& body, const std::string& address,
+                       int64_t& delay_ms);
 
   // The account as it is stored now (for seating at a table).
   std::optional<AccountRecord> account(int64_t id);
@@ -79,16 +94,25 @@ class Lobby {
 
   Clock& clock() { return _clock; }
 
+  // Writes the failed-guess counters if they changed (the server calls it now and then, and at
+  // stop).
+  void save_guess_counters();
+  // Checks that every balance equals the sum of its movements.
+  std::optional<LedgerAudit> audit();
+
  private:
   // Runs `work` on the loaded account inside a transaction; `work` fills the reply and returns
   // whether to commit.
   Reply with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work);
+  // Changes the loaded account's balance and records why, in the running transaction.
+  bool move_coins(AccountRecord& account, int64_t delta, std::string_view kind,
+                  std::string_view ref = "");
   boost::json::object quest_board(const AccountRecord& account, int64_t now);
 
   Storage& _storage;
   Clock& _clock;
   RateLimiter _account_limiter;
-  RateLimiter _claim_limiter;
+  GuessGuard _guesses;
 };
 
 }  // namespace drovik::server

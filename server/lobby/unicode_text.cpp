@@ -44,7 +44,11 @@ std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < text.size();) {
     auto lead = static_cast<unsigned char>(text[i]);
-    size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 4;
+    size_t extra = lead < 0x80         ? 0
+                   : (lead >> 5) == 6  ? 1
+                   : (lead >> 4) == 14 ? 2
+                   : (lead >> 3) == 30 ? 3
+                                       : 4;
     if (extra == 4 || i + extra >= text.size()) return std::nullopt;
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
     for (size_t k = 1; k <= extra; ++k) {
@@ -84,7 +88,7 @@ std::string encode_utf8(const std::vector<char32_t>& text) {
 
 bool is_control_or_format(char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // Cc
-  if (c == 0x2028 || c == 0x2029) return true;             // Zl, Zp
+  if (c == 0x2028 || c == 0x2029) return true;            // Zl, Zp
   return in(FORMAT, c);
 }
 

@@ -284,10 +284,12 @@ void Table::on_message(TableClient* client, const json::object& message, int64_t
   }
   if (t == "auto") {
     auto it = message.find("on");
-    seat->auto_play =
+    bool on =
         it != message.end() && it->value().is_bool() ? it->value().get_bool() : !seat->auto_play;
+    if (on == seat->auto_play) return;
+    seat->auto_play = on;
     if (_phase == TablePhase::playing && _round && _round->turn == index) schedule_turn(now);
-    broadcast({}, now);
+    show_auto_change(now);
     return;
   }
   if (t == "emote") {
@@ -516,7 +518,7 @@ void Table::finish_round(json::array& events, int64_t now) {
     }
     s.specials = _specials[i];
     s.coins = delta;
-    humans.push_back({seat->player.account_id, s});
+    humans.push_back({seat->player.account_id, s, _id + "#" + std::to_string(_round_no)});
     human_seats.push_back(static_cast<int>(i));
   }
   auto settled = _settler(humans);
@@ -625,7 +627,23 @@ void Table::begin_next_round(int64_t now) {
   deal(now);
 }
 
+void Table::show_auto_change(int64_t now) {
+  // Each update carries the whole table to every seat: toggles as fast as a client can send
+  // them must not become updates as fast.
+  if (_auto_due >= 0) return;
+  if (now - _auto_shown_at >= _timing.auto_gap_ms) {
+    _auto_shown_at = now;
+    broadcast({}, now);
+  } else {
+    _auto_due = _auto_shown_at + _timing.auto_gap_ms;
+  }
+}
+
 void Table::tick(int64_t now) {
+  if (_auto_due >= 0 && now >= _auto_due && !_finished) {
+    _auto_shown_at = now;
+    broadcast({}, now);
+  }
   for (int guard = 0; guard < 64 && !_finished; ++guard) {
     if (_phase == TablePhase::waiting && _phase_end >= 0 && now >= _phase_end) {
       deal_after_waiting(now);
@@ -644,14 +662,18 @@ void Table::tick(int64_t now) {
 
 int64_t Table::next_wake() const {
   if (_finished) return -1;
+  int64_t at = -1;
   switch (_phase) {
     case TablePhase::waiting:
     case TablePhase::result:
-      return _phase_end;
+      at = _phase_end;
+      break;
     case TablePhase::playing:
-      return _bot_due >= 0 ? _bot_due : _turn_deadline;
+      at = _bot_due >= 0 ? _bot_due : _turn_deadline;
+      break;
   }
-  return -1;
+  if (_auto_due >= 0 && (at < 0 || _auto_due < at)) at = _auto_due;
+  return at;
 }
 
 json::object Table::state_for(int you, bool queued, int64_t now) const {
@@ -695,6 +717,7 @@ void Table::send_update(TableClient* client, int you, bool queued, const json::a
 }
 
 void Table::broadcast(const json::array& events, int64_t now) {
+  _auto_due = -1;  // this update shows every seat's "auto" as it is now
   for (size_t i = 0; i < _seats.size(); ++i) {
     if (_seats[i] && _seats[i]->client) {
       send_update(_seats[i]->client, static_cast<int>(i), false, events, now);

@@ -108,6 +108,8 @@ class Table {
   boost::json::object state_for(int you, bool queued, int64_t now) const;
   bool turn_is_automatic(int seat) const;
   void check_finished();
+  // Shows a changed "auto" flag to everyone now, or at the end of the gap since the last time.
+  void show_auto_change(int64_t now);
 
   std::string _id;
   Room _room;
@@ -123,11 +125,13 @@ class Table {
   int _round_no = 0;
   int _mult = 1;
   int _dealer = 0;
-  int64_t _phase_end = -1;      // the waiting or result countdown's end
-  int64_t _turn_deadline = -1;  // a human's time for the move at turn
-  int64_t _bot_due = -1;        // when the bot moves for the seat at turn
-  std::vector<int> _specials;   // special plays per seat this round
-  boost::json::object _result;  // the last round's result, shown during "result"
+  int64_t _phase_end = -1;                 // the waiting or result countdown's end
+  int64_t _turn_deadline = -1;             // a human's time for the move at turn
+  int64_t _bot_due = -1;                   // when the bot moves for the seat at turn
+  std::vector<int> _specials;              // special plays per seat this round
+  boost::json::object _result;             // the last round's result, shown during "result"
+  int64_t _auto_shown_at = INT64_MIN / 2;  // the last update sent for an "auto" toggle
+  int64_t _auto_due = -1;                  // a toggle not shown yet goes out then
   bool _finished = false;
   BotRunner* _runner = nullptr;
   std::function<int64_t()> _now;

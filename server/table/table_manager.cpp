@@ -92,7 +92,7 @@ Table* TableManager::find(const std::string& table_id) {
 }
 
 bool TableManager::hello(const std::string& table_id, const json::object& message,
-                         TableClient* client) {
+                         TableClient* client, const std::string& address) {
   std::string t;
   text_field(message, "t", t);
   if (t != "hello") {
@@ -107,16 +107,17 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
     id = std::to_string(numeric_id);
   }
   text_field(message, "token", token);
-  int64_t account_id = 0;
-  AuthStatus auth = _lobby.authenticate(id + ":" + token, account_id);
-  if (auth == AuthStatus::failed) {
+  AuthCheck auth = _lobby.authenticate(id + ":" + token, address);
+  if (auth.status == AuthStatus::failed) {
     fatal(client, SERVER_TROUBLE);
     return false;
   }
-  if (auth != AuthStatus::ok) {
+  if (auth.status != AuthStatus::ok) {
+    client->delay_output(auth.delay_ms);
     fatal(client, "Your account was not found. Please sign in again.");
     return false;
   }
+  int64_t account_id = auth.account_id;
   Table* table = find(table_id);
   if (!table) {
     fatal(client, "This table has closed. Please join another one.");

@@ -27,7 +27,9 @@ class TableManager {
 
   // The first message of a connection. On success the client is attached and true returned;
   // otherwise it was sent a fatal error and closed.
-  bool hello(const std::string& table_id, const boost::json::object& message, TableClient* client);
+  // `address` is the client's, for the count of failed tokens.
+  bool hello(const std::string& table_id, const boost::json::object& message, TableClient* client,
+             const std::string& address);
   void message(const std::string& table_id, TableClient* client,
                const boost::json::object& message);
   void disconnected(const std::string& table_id, TableClient* client);

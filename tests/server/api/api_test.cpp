@@ -295,7 +295,7 @@ TEST(Api, TransferCodeMovesTheAccountOnce) {
   auto issued = s.call("POST", "/api/transfer", "{}", old_device);
   ASSERT_EQ(issued.status, 200);
   std::string code(issued.json["code"].as_string());
-  ASSERT_EQ(code.size(), 8u);
+  ASSERT_EQ(code.size(), TRANSFER_CODE_LENGTH);
   for (char c : code)
     EXPECT_NE(std::string_view(TRANSFER_ALPHABET).find(c), std::string::npos) << c;
 
@@ -330,19 +330,16 @@ TEST(Api, TransferCodeExpiresAfterADayAndANewCodeReplacesTheOld) {
   EXPECT_EQ(s.call("GET", "/api/me", "", who).status, 200);
 }
 
-TEST(Api, SignUpsAndCodeTriesAreRateLimitedPerAddress) {
+// Sign-ups are limited per address; wrong codes are not refused but answered late (see the
+// guessing tests), so that someone guessing from a shared address cannot lock its owner out.
+TEST(Api, SignUpsAreRateLimitedPerAddress) {
   ServerConfig config = fast_config();
   config.limits.accounts_per_window = 3;
-  config.limits.claims_per_window = 2;
   RunningServer s(config);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s.new_player().empty());
   auto refused = s.call("POST", "/api/player", body({{"name", "Four"}, {"avatar", 0}}));
   EXPECT_EQ(refused.status, 429);
   EXPECT_TRUE(refused.json.contains("error"));
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(s.call("POST", "/api/transfer/claim", body({{"code", "AAAAAAAA"}})).status, 404);
-  }
-  EXPECT_EQ(s.call("POST", "/api/transfer/claim", body({{"code", "AAAAAAAA"}})).status, 429);
   s.clock().advance(config.limits.window_seconds + 1);
-  EXPECT_EQ(s.call("POST", "/api/transfer/claim", body({{"code", "AAAAAAAA"}})).status, 404);
+  EXPECT_FALSE(s.new_player().empty());
 }

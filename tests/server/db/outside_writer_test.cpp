@@ -19,8 +19,9 @@ namespace {
 class OutsideWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() / ("drovik-db-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _dir = fs::temp_directory_path() /
+           ("drovik-db-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_dir);
     fs::create_directories(_dir);
     std::string error;
@@ -74,7 +75,7 @@ TEST_F(OutsideWriter, EveryLookupLeavesNoSnapshotBehind) {
       {"weekly_score", [&] { _storage->weekly_score(id, 7); }},
       {"count_weekly_above", [&] { _storage->count_weekly_above(7, 0); }},
       {"count_coins_above", [&] { _storage->count_coins_above(0); }},
-      {"find_transfer_code", [&] { _storage->find_transfer_code("ABCDEFGHJK"); }},
+      {"find_transfer_codes", [&] { _storage->find_transfer_codes("ACDE"); }},
       {"top_coins", [&] { _storage->top_coins(1); }},
       {"load_quests", [&] { _storage->load_quests(id, "d1"); }},
   };

@@ -24,7 +24,7 @@ class LobbyTest : public ::testing::Test {
     std::string error;
     _storage = open_sqlite_storage(":memory:", error);
     ASSERT_TRUE(_storage) << error;
-    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 0, 600});
+    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 600, false});
     // Start on a Wednesday at noon UTC, so a day forward stays within the week.
     int64_t now = _clock.now();
     int64_t day = utc_day(now);
@@ -40,7 +40,7 @@ class LobbyTest : public ::testing::Test {
 
   void settle(const RoundStats& stats) {
     std::vector<SettledSeat> out;
-    SeatSettlement seat{_id, stats};
+    SeatSettlement seat{_id, stats, "test#1"};
     ASSERT_TRUE(_lobby->settle(std::span<const SeatSettlement>(&seat, 1), out));
   }
 
@@ -180,7 +180,7 @@ TEST_F(LobbyTest, TheWeeklyBoardListsOnlyPlayersWhoWonCoins) {
   ASSERT_EQ(made.status, 200);
   const int64_t fresh = std::stoll(std::string(made.body["id"].as_string()));
   std::vector<SettledSeat> out;
-  const SeatSettlement won{winner, busy_win()};
+  const SeatSettlement won{winner, busy_win(), "test#1"};
   ASSERT_TRUE(_lobby->settle(std::span<const SeatSettlement>(&won, 1), out));
 
   auto board = _lobby->leaderboard(_id, "weekly").body;
@@ -202,7 +202,7 @@ TEST_F(LobbyTest, ALoserPaysNoMoreThanItHoldsAndTheWinnerGetsWhatWasPaid) {
   lost.coins = -(STARTING_COINS + 30000);
   won.won = true;
   won.coins = STARTING_COINS + 30000;
-  const SeatSettlement seats[] = {{_id, lost}, {winner, won}};
+  const SeatSettlement seats[] = {{_id, lost, "test#2"}, {winner, won, "test#2"}};
   std::vector<SettledSeat> out;
   ASSERT_TRUE(_lobby->settle(seats, out));
   ASSERT_EQ(out.size(), 2u);

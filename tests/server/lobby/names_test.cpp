@@ -21,7 +21,7 @@ class Names : public ::testing::Test {
     std::string error;
     _storage = open_sqlite_storage(":memory:", error);
     ASSERT_TRUE(_storage) << error;
-    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 0, 600});
+    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 600, false});
   }
 
   Reply create(const std::string& name) {
@@ -56,8 +56,12 @@ TEST_F(Names, InvisibleAndDirectionCharactersAreRefused) {
       {"byte order mark U+FEFF", "\ufeffabc"},
       {"first strong isolate U+2068", "ab\u2068cd"},
       {"tag character U+E0041", "ab\U000E0041"},
-      {"delete U+007F", "ab\x7f" "cd"},
-      {"escape U+001B", "ab\x1b" "cd"},
+      {"delete U+007F",
+       "ab\x7f"
+       "cd"},
+      {"escape U+001B",
+       "ab\x1b"
+       "cd"},
       {"tab inside", "ab\tcd"},
   };
   for (const auto& c : cases) {
@@ -69,7 +73,9 @@ TEST_F(Names, InvisibleAndDirectionCharactersAreRefused) {
 }
 
 TEST_F(Names, BrokenTextIsRefused) {
-  for (std::string name : {std::string("ab\xc3"), std::string("\xc0\xaf" "ab"),
+  for (std::string name : {std::string("ab\xc3"),
+                           std::string("\xc0\xaf"
+                                       "ab"),
                            std::string("\xed\xa0\x80"), std::string("\xf4\x90\x80\x80")}) {
     Reply r = create(name);
     EXPECT_EQ(r.status, 400) << name;

@@ -21,20 +21,35 @@ json::object as_object(const std::string& text) {
   return !ec && v.is_object() ? v.get_object() : json::object();
 }
 
+// Opens `socket` from `from` to the server on loopback.
+void connect_from(tcp::socket& socket, const std::string& from, uint16_t port,
+                  beast::error_code& ec) {
+  socket.open(tcp::v4(), ec);
+  if (!ec) socket.bind(tcp::endpoint(asio::ip::make_address(from), 0), ec);
+  if (!ec) socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+}
+
 }  // namespace
 
 HttpResult http_call(uint16_t port, const std::string& method, const std::string& target,
                      const std::string& body, const std::string& x_player) {
+  return http_call_from({}, port, method, target, body, x_player);
+}
+
+HttpResult http_call_from(const CallFrom& from, uint16_t port, const std::string& method,
+                          const std::string& target, const std::string& body,
+                          const std::string& x_player) {
   asio::io_context io;
   beast::tcp_stream stream(io);
   beast::error_code ec;
   stream.expires_after(std::chrono::seconds(20));
-  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+  connect_from(stream.socket(), from.address, port, ec);
   if (ec) return {};
   http::request<http::string_body> req(http::string_to_verb(method), target, 11);
   req.set(http::field::host, "127.0.0.1");
   req.set(http::field::content_type, "application/json");
   if (!x_player.empty()) req.set("x-player", x_player);
+  for (const auto& [name, value] : from.headers) req.set(name, value);
   req.body() = body;
   req.prepare_payload();
   http::write(stream, req, ec);
@@ -66,10 +81,21 @@ WsClient::~WsClient() {
   close();
 }
 
-bool WsClient::connect(uint16_t port, const std::string& path) {
+bool WsClient::connect(uint16_t port, const std::string& path, const CallFrom& from,
+                       int receive_buffer) {
   beast::error_code ec;
-  _impl->ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+  auto& socket = _impl->ws.next_layer();
+  socket.open(tcp::v4(), ec);
+  if (!ec && receive_buffer > 0) {
+    socket.set_option(asio::socket_base::receive_buffer_size(receive_buffer), ec);
+  }
+  if (!ec) socket.bind(tcp::endpoint(asio::ip::make_address(from.address), 0), ec);
+  if (!ec) socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
   if (ec) return false;
+  _impl->ws.set_option(
+      websocket::stream_base::decorator([headers = from.headers](websocket::request_type& req) {
+        for (const auto& [name, value] : headers) req.set(name, value);
+      }));
   _impl->ws.handshake("127.0.0.1", path, ec);
   return !ec;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drovik::server::testing {
@@ -22,12 +23,24 @@ struct HttpResult {
 HttpResult http_call(uint16_t port, const std::string& method, const std::string& target,
                      const std::string& body = "", const std::string& x_player = "");
 
+// Where a test call comes from: any address of 127.0.0.0/8 is this machine, so a test can play
+// many callers; extra headers ride along (a proxy's "X-Forwarded-For").
+struct CallFrom {
+  std::string address = "127.0.0.1";
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+HttpResult http_call_from(const CallFrom& from, uint16_t port, const std::string& method,
+                          const std::string& target, const std::string& body = "",
+                          const std::string& x_player = "");
+
 class WsClient {
  public:
   WsClient();
   ~WsClient();
-  // Opens ws://127.0.0.1:port<path>; false if the handshake failed.
-  bool connect(uint16_t port, const std::string& path);
+  // Opens ws://127.0.0.1:port<path> from `from`; false if the handshake failed. A receive
+  // buffer above 0 shrinks the socket's, so that a client that stops reading is soon behind.
+  bool connect(uint16_t port, const std::string& path, const CallFrom& from = {},
+               int receive_buffer = 0);
   void send(const boost::json::object& message);
   void send_text(const std::string& text);
   // The next message, or nothing when none came within `timeout` or the socket closed.

@@ -19,7 +19,7 @@ ServerConfig fast_config() {
   c.cards_file = cards_file();
   c.timing.scale = 0.01;
   c.limits.accounts_per_window = 0;
-  c.limits.claims_per_window = 0;
+  c.limits.slow_guesses = false;
   c.deal_seed = 12345;
   return c;
 }

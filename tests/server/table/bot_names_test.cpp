@@ -19,6 +19,7 @@ class RecordingClient : public TableClient {
  public:
   void send(std::string text) override { _sent.push_back(std::move(text)); }
   void close() override {}
+  void delay_output(int64_t) override {}
   json::object last() const { return json::parse(_sent.back()).as_object(); }
 
  private:

@@ -56,6 +56,7 @@ class RecordingClient : public TableClient {
  public:
   void send(std::string text) override { sent.push_back(json::parse(text).as_object()); }
   void close() override {}
+  void delay_output(int64_t) override {}
   std::vector<json::object> sent;
 
   bool saw_play_by(int seat) const {

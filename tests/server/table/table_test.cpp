@@ -361,7 +361,8 @@ TEST(Table, AMatchedPlayerWhoNeverConnectsIsNotDealtIn) {
 int online_in(const RunningServer& s, const std::string& room) {
   auto rooms = s.call("GET", "/api/rooms");
   for (const auto& r : rooms.json["rooms"].as_array()) {
-    if (r.as_object().at("id").as_string() == room) return static_cast<int>(num(r.as_object().at("online")));
+    if (r.as_object().at("id").as_string() == room)
+      return static_cast<int>(num(r.as_object().at("online")));
   }
   return -1;
 }
