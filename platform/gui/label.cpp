@@ -123,9 +123,21 @@ void Label::draw(Canvas& canvas) {
   if (_valign == VAlign::BOTTOM) top = size().y - total;
   if (_clip_text) canvas.push_clip(Rect2({0, 0}, size()));
   const float ascent = font->ascent(fs);
+  auto baseline = [&](std::size_t i) {
+    return Vec2{0.0f, top + ascent + lh * static_cast<float>(i)};
+  };
+  // Every line's outline first, then every line's fill: a line's outline reaches into the line
+  // above (the pitch has no leading) and must not paint over its letters.
+  const Color no_fill{color.r, color.g, color.b, 0.0f};
+  if (outline > 0 && ls.size() > 1) {
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+      canvas.draw_string(*font, baseline(i), ls[i], fs, no_fill, _halign, size().x, outline,
+                         outline_color);
+    }
+  }
+  const int fill_outline = ls.size() > 1 ? 0 : outline;
   for (std::size_t i = 0; i < ls.size(); ++i) {
-    const Vec2 baseline{0.0f, top + ascent + lh * static_cast<float>(i)};
-    canvas.draw_string(*font, baseline, ls[i], fs, color, _halign, size().x, outline,
+    canvas.draw_string(*font, baseline(i), ls[i], fs, color, _halign, size().x, fill_outline,
                        outline_color);
   }
   if (_clip_text) canvas.pop_clip();

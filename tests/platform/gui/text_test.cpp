@@ -79,6 +79,47 @@ TEST_F(Text, AlignmentPlacesTheLineInsideTheWidth) {
   EXPECT_EQ(starts[2] - starts[0], 84);
 }
 
+// Each line's fill exactly as the line drawn alone: a wrapped line's outline (which reaches into
+// the line above, the pitch having no leading) never paints over the letters above it.
+TEST_F(Text, WrappedOutlinedLinesKeepEveryLetterOfTheLineAbove) {
+  const testing::Pixel fill{255, 255, 255};
+  const Rect2 first_line{10, 10, 200, 8};
+  auto make = [&](const char* text) {
+    auto* label = root().make<Label>(text);
+    label->set_font(small);
+    label->set_font_size(8);
+    label->set_color(WHITE);
+    label->set_outline(4, BLACK);
+    label->set_autowrap(true);
+    label->set_rect({10, 10, 200, 0});
+    return label;
+  };
+  struct Case {
+    const char* alone;
+    const char* wrapped;
+  };
+  // The bottom row of "Each" and "3 p" meets the tops of "cards" and "layers".
+  const Case cases[] = {{"Each", "Each\ncards"}, {"3 players", "3 players\nplayers"}};
+  for (const Case& c : cases) {
+    Label* label = make(c.alone);
+    const testing::Frame alone = draw();
+    label->queue_free();
+    root().free_queued();
+    label = make(c.wrapped);
+    const testing::Frame wrapped = draw();
+    label->queue_free();
+    root().free_queued();
+    ASSERT_GT(alone.count(first_line, fill), 0);
+    for (int y = 10; y < 18; ++y) {
+      for (int x = 10; x < 210; ++x) {
+        if (alone.at(x, y) == fill) {
+          EXPECT_EQ(wrapped.at(x, y), fill) << c.wrapped << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Text, MissingCharactersComeFromTheFallbackChainThenTheSystem) {
   const char32_t STAR = U'\u2605';   // in Press Start 2P, not in Pixelify Sans
   const char32_t SMILE = U'\u263a';  // in neither
