@@ -1,11 +1,12 @@
 """The game's 8-bit sound effects, one function per effect file stem."""
 
 import os
+import subprocess
 import sys
 
 import numpy as np
 
-from synth import (RATE, arpeggio, envelope, mix, noise, normalise, note_hz, seconds, slide, square,
+from synth import (RATE, arpeggio, envelope, mix, noise, note_hz, seconds, slide, square,
                    steps_freq, triangle, write_ogg)
 
 
@@ -200,11 +201,67 @@ EFFECTS = [select, select_alt, confirm, confirm_alt, cancel, cancel_alt, bump, h
            hurt_3, explosion_3, fanfare_1, levelup, bounce]
 
 
+# Every effect is made to the same loudness: the RMS of its decoded file within LEVEL_TOLERANCE_DB
+# of LEVEL_DB, its decoded peaks below CEILING. A peaky effect (a knock, a rumble) whose peaks
+# would pass the ceiling at that loudness has them rounded off by a soft knee instead.
+LEVEL_DB = -13.0
+LEVEL_TOLERANCE_DB = 1.0
+CEILING = 0.89  # -1 dBFS: Vorbis overshoots the square waves' edges, so stay clear of full scale
+KNEE = 0.5
+
+
+def _rms(sig):
+    return float(np.sqrt(np.mean(sig ** 2))) if len(sig) else 0.0
+
+
+def _soft_limit(sig, limit):
+    """Linear up to KNEE x limit, then bending smoothly towards `limit`, which it never reaches."""
+    knee = KNEE * limit
+    span = limit - knee
+    mag = np.abs(sig)
+    bent = knee + span * np.tanh((mag - knee) / span)
+    return np.sign(sig) * np.where(mag > knee, bent, mag)
+
+
+def _decoded(path):
+    raw = subprocess.run(["oggdec", "--quiet", "--raw", "--output", "-", path], check=True,
+                         stdout=subprocess.PIPE).stdout
+    return np.frombuffer(raw, dtype="<i2").astype(np.float64) / 32767.0
+
+
+def _level(sig, limit):
+    """`sig` scaled to LEVEL_DB RMS, its peaks held under `limit`."""
+    target = 10 ** (LEVEL_DB / 20)
+    out = sig
+    for _ in range(8):  # the limiter takes a little loudness back: scale again
+        gain = target / max(_rms(out), 1e-9)
+        out = out * gain
+        if np.max(np.abs(out)) > limit:
+            out = _soft_limit(out, limit)
+    return out
+
+
+def write_levelled(path, sig, serial):
+    """Writes the effect at the common level, checked on the decoded file: where the encoder's
+    overshoot lifts a peak past the ceiling, the limit comes down by that much and it is written
+    again."""
+    limit = CEILING
+    for _ in range(10):
+        write_ogg(path, _level(sig, limit), serial)
+        decoded = _decoded(path)
+        peak = float(np.max(np.abs(decoded)))
+        if peak < CEILING:
+            return 20 * np.log10(_rms(decoded)), 20 * np.log10(peak)
+        limit *= 0.97 * CEILING / peak
+    raise SystemExit("%s: its peaks stay above the ceiling" % path)
+
+
 def main(out_root):
     folder = os.path.join(out_root, "sfx", "8bit")
     for serial, fn in enumerate(EFFECTS, start=1000):
-        sig = normalise(fn(), 0.7)
-        write_ogg(os.path.join(folder, fn.__name__ + ".ogg"), sig, serial)
+        rms_db, peak_db = write_levelled(os.path.join(folder, fn.__name__ + ".ogg"), fn(), serial)
+        if abs(rms_db - LEVEL_DB) > LEVEL_TOLERANCE_DB:
+            raise SystemExit("%s: RMS %.1f dB, wanted %.1f" % (fn.__name__, rms_db, LEVEL_DB))
 
 
 if __name__ == "__main__":
