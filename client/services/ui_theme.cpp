@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/services/body_digits.hpp"
 #include "client/services/number_format.hpp"
 #include "client/services/service_slot.hpp"
 #include "platform/core/args.hpp"
@@ -37,6 +38,7 @@ UiTheme::UiTheme()
       _body(gui::Font::load_resource(BODY_FONT)),
       _theme(std::make_shared<gui::Theme>()) {
   if (_body && _small) _body->add_fallback(_small);
+  if (_body) _body->set_drawn_glyphs(BODY_DIGITS_SIZE, body_digits());
   if (core::has_arg("--no-system-fonts")) {
     for (const gui::FontPtr& font : {_small, _body}) {
       if (font) font->set_allow_system_fallback(false);

@@ -25,6 +25,10 @@ std::shared_ptr<Font> Font::load_resource(const std::string& relative_path) {
   return load(core::resource_path(relative_path));
 }
 
+void Font::set_drawn_glyphs(int size, std::map<char32_t, std::vector<std::string>> glyphs) {
+  _glyphs->set_drawn(size, std::move(glyphs));
+}
+
 bool Font::has_glyph(char32_t code_point) const {
   return _glyphs->has(code_point);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ class Font {
   // When false, characters missing from this font and its fallbacks are not drawn at all.
   void set_allow_system_fallback(bool allow) { _allow_system = allow; }
   bool allow_system_fallback() const { return _allow_system; }
+
+  // Draws these characters at `size` from the bitmaps given (rows of '#' for set pixels) instead
+  // of the face's own, keeping the face's advances: for a face whose design grid does not land
+  // on that size's pixels.
+  void set_drawn_glyphs(int size, std::map<char32_t, std::vector<std::string>> glyphs);
 
   // True when this face itself (not a fallback) has a glyph for the code point.
   bool has_glyph(char32_t code_point) const;

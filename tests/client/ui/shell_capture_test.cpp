@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/services/store.hpp"
+#include "client/services/ui_theme.hpp"
 #include "client/ui/nav_button.hpp"
 #include "client/widgets/card_fan.hpp"
 #include "client/widgets/card_view.hpp"
@@ -126,6 +127,38 @@ TEST(ShellCapture, CardViewsAndTheFan) {
   EXPECT_GT(views[1]->pulse(), 0.0);
   EXPECT_EQ(views[0]->pulse(), 0.0);
   EXPECT_TRUE(h.capture(ScreenHarness::out_path("card_views.png")));
+}
+
+// Numbers and codes in the body face at 16 (its digits drawn for that size) beside the letters
+// they were mistaken for, and a wrapped small caption: looked at zoomed in.
+TEST(ShellCapture, BodyDigitsAndWrappedSmallText) {
+  test::HarnessOptions options;
+  options.window = {720, 1280};
+  ScreenHarness h(options);
+  const char* const lines[] = {"Win with 5 points", "Crane753", "0123456789", "3 8 5 S 2 Z B 0 O",
+                               "CODE 2Z5S-83B0"};
+  auto* screen = h.show(std::make_unique<ProbeScreen>("digits", [&](ProbeScreen& s) {
+    float y = 20;
+    for (const char* text : lines) {
+      auto label = ui_theme().label(text);
+      label->set_position({16, y});
+      s.add_child(std::move(label));
+      y += 24;
+    }
+    auto caption = ui_theme().label(
+        "3 players. Each round deals 7 cards to each player; bots play empty seats.", 8,
+        UiTheme::MUTED, true);
+    caption->set_autowrap(true);
+    caption->set_rect({16, y + 8, 200, 0});
+    s.add_child(std::move(caption));
+  }));
+  h.run_for(0.2);
+  for (const char* text : lines) {
+    EXPECT_NE(
+        test::find_first<gui::Label>(*screen, [&](gui::Label& l) { return l.text() == text; }),
+        nullptr);
+  }
+  EXPECT_TRUE(h.capture(ScreenHarness::out_path("body_digits.png")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,61 @@ TEST_F(Text, WrappedOutlinedLinesKeepEveryLetterOfTheLineAbove) {
       }
     }
   }
+}
+
+// A character drawn by hand replaces the face's bitmap at its size only, on the face's advance
+// and baseline; its outline grows around the drawn pixels.
+TEST_F(Text, DrawnGlyphsReplaceTheFaceAtTheirSizeOnly) {
+  const std::vector<std::string> bar{"##", "..", "##"};
+  const float advance = body->char_advance(U'3', 16);
+  const float advance_24 = body->char_advance(U'3', 24);
+  body->set_drawn_glyphs(16, {{U'3', bar}});
+  EXPECT_EQ(body->char_advance(U'3', 16), advance);
+  EXPECT_EQ(body->char_advance(U'3', 24), advance_24);
+  const testing::Pixel fill{255, 255, 255}, ring{255, 0, 0};
+  auto draw_three = [&](int size, int outline) {
+    auto* label = root().make<Label>("3");
+    label->set_font(body);
+    label->set_font_size(size);
+    label->set_color(WHITE);
+    if (outline > 0) label->set_outline(outline, Color{1, 0, 0, 1});
+    label->set_rect({20, 20, 60, 40});
+    const testing::Frame f = draw();
+    label->queue_free();
+    root().free_queued();
+    return f;
+  };
+  const Rect2 area{0, 0, 100, 80};
+  // Where the face's own 3 stands: its ink's lowest row and leftmost column.
+  const testing::Frame face_three = [&] {
+    const FontPtr own = Font::load_resource("assets/fonts/PixelifySans.ttf");
+    auto* label = root().make<Label>("3");
+    label->set_font(own);
+    label->set_font_size(16);
+    label->set_color(WHITE);
+    label->set_rect({20, 20, 60, 40});
+    const testing::Frame f = draw();
+    label->queue_free();
+    root().free_queued();
+    return f;
+  }();
+  int bottom = -1, left = 100;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      if (face_three.at(x, y) != fill) continue;
+      bottom = std::max(bottom, y);
+      left = std::min(left, x);
+    }
+  }
+  const testing::Frame drawn = draw_three(16, 0);
+  ASSERT_EQ(drawn.count(area, fill), 4) << "the two bars of two pixels, nothing of the face";
+  const float b = static_cast<float>(bottom), l = static_cast<float>(left);
+  EXPECT_EQ(drawn.count({l, b, 2, 1}, fill), 2);
+  EXPECT_EQ(drawn.count({l, b - 2, 2, 1}, fill), 2);
+  const testing::Frame outlined = draw_three(16, 4);
+  EXPECT_EQ(outlined.count(area, fill), 4);
+  EXPECT_GT(outlined.count(area, ring), 12);
+  EXPECT_GT(draw_three(24, 0).count(area, fill), 4) << "other sizes keep the face's glyph";
 }
 
 TEST_F(Text, MissingCharactersComeFromTheFallbackChainThenTheSystem) {
