@@ -62,7 +62,7 @@ anim::Task<> SelfPlay::_tour() {
   co_await _shots.take("home_login");
 
   const ApiResult claim = co_await network().post("/api/login/claim");
-  print_line("LOGIN " + json::write(claim.data));
+  print_line("LOGIN " + integer_json_text(claim.data));
   co_await network().refresh();
 
   for (const char* name : LOBBY_TOUR) {
@@ -128,7 +128,7 @@ anim::Task<> SelfPlay::_round_result(boost::json::object result) {
   co_await _shots.take(name);
   ++_rounds_played;
   print_line("ROUND " + std::to_string(_rounds_played) + " " +
-             json::write(json::get_list(result, "coins")) + " " +
+             integer_json_text(json::get_list(result, "coins")) + " " +
              json::get_text(result, "reason", "stop"));
   if (_rounds_played < _options.rounds) {
     network().send({{"t", "ready"}});
