@@ -16,6 +16,8 @@ namespace {
 
 // The label sits this far below the top of its band.
 constexpr float LABEL_DROP = 3.0f;
+// The small face at size 8 is this many units a character.
+constexpr double SMALL_CHAR_W = 8.0;
 
 }  // namespace
 
@@ -50,8 +52,9 @@ void CaptureStrips::show(const TableSnapshot& snapshot) {
   const boost::json::object& counts = json::get_object(score, "counts");
   for (std::size_t k = 0; k < TableGeometry::KINDS.size(); ++k) {
     const std::string kind = TableGeometry::KINDS[k];
-    _labels[k]->set_text(
-        table_text::strip(table_text::KIND_LABEL[k], json::get_int(counts, kind), points[kind]));
+    const auto strip_chars = static_cast<std::size_t>(TableGeometry::cap_w(kind) / SMALL_CHAR_W);
+    _labels[k]->set_text(table_text::strip(table_text::KIND_LABEL[k], json::get_int(counts, kind),
+                                           points[kind], strip_chars));
 
     const std::vector<int>& ids = groups.at(kind);
     const double step = table_text::strip_step(TableGeometry::cap_w(kind), ids.size());

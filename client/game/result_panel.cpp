@@ -327,6 +327,17 @@ void ResultPanel::_build_buttons(Screen& screen) {
     if (owner->shown() && owner->main) owner->main->go_to("rooms");
   });
   _leave = _card->add_child(std::move(leave));
+  // READY and LEAVE may open right over the hand: taps meant for the cards, pressed before the
+  // panel came up or while it pops in, must not leave the table. Until armed, presses fall
+  // through to the sheet, which swallows them.
+  for (gui::Button* button : {_ready, _leave}) button->set_mouse_filter(gui::MouseFilter::IGNORE);
+  gui::Button* ready_armed = _ready;
+  gui::Button* leave_armed = _leave;
+  anim::after(life(), ARM_DELAY, [ready_armed, leave_armed] {
+    for (gui::Button* button : {ready_armed, leave_armed}) {
+      button->set_mouse_filter(gui::MouseFilter::STOP);
+    }
+  });
 }
 
 }  // namespace drovik

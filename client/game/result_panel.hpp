@@ -33,6 +33,8 @@ class ResultPanel : public gui::ColorRect {
   static constexpr float COUNTDOWN_Y = 362.0f;
   static constexpr double COUNTDOWN_STEP = 0.25;
   static constexpr double POP_IN = 0.2;
+  // READY and LEAVE take no press in the panel's first moments (see _build_buttons).
+  static constexpr double ARM_DELAY = 0.4;
 
   struct Source {
     boost::json::object result;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,7 +70,9 @@ void fit_rows(gui::Button& button) {
 
 // The bomb question first when a bomb is legal, then the shake question when the play allows
 // one. Runs bound to the screen; the answer goes out only if the turn is still the player's.
-anim::Task<> ask_hand_play(TableScreen& screen, int card, int month, bool bomb_legal, object play) {
+// Each question closes unanswered once `still_asked` says its turn has passed.
+anim::Task<> ask_hand_play(TableScreen& screen, int card, int month, bool bomb_legal, object play,
+                           std::function<bool()> still_asked) {
   const std::string month_name = cards().month_name(month);
   const bool play_legal = !play.empty();
   // The options are built outside the awaited calls: braced lists inside co_await trip GCC.
@@ -79,7 +82,7 @@ anim::Task<> ask_hand_play(TableScreen& screen, int card, int month, bool bomb_l
     auto question = screen.confirm("You hold 3 " + month_name +
                                        " cards and the 4th is on the floor.\n"
                                        "BOMB takes all four, steals junk and doubles your payout.",
-                                   std::move(options));
+                                   std::move(options), still_asked);
     const int answer = co_await question;
     if (answer == 0) {
       screen.send_move(object{{"t", "bomb"}, {"month", month}});
@@ -92,7 +95,7 @@ anim::Task<> ask_hand_play(TableScreen& screen, int card, int month, bool bomb_l
                                        {"Just play", UiTheme::PANEL_HI}};
     auto question = screen.confirm(
         "Shake? Show your 3 " + month_name + " cards to everyone. If you win, your payout doubles.",
-        std::move(options));
+        std::move(options), still_asked);
     const int answer = co_await question;
     if (answer < 0) co_return;
     object shaken{{"t", "play"}, {"card", card}, {"shake", answer == 0}};
@@ -116,7 +119,15 @@ void TableScreen::_on_hand_tap(CardView& card) {
   sfx().play("select", 0.6);
   const object play = choices.play ? *choices.play : object();
   if (choices.bomb || json::get_flag(play, "canShake")) {
-    anim::spawn(life(), ask_hand_play(*this, id, month, choices.bomb, play));
+    // A question left open while the turn passed (the server played for the player) closes: its
+    // answer would reach the server a turn later as a move nobody chose then.
+    const unsigned turn = _turn_serial;
+    auto still_asked = [this, turn, id, month] {
+      if (_turn_serial != turn || !my_turn()) return false;
+      const HandChoices now = choices_for(legal(), id, month);
+      return now.bomb || now.play != nullptr;
+    };
+    anim::spawn(life(), ask_hand_play(*this, id, month, choices.bomb, play, still_asked));
     return;
   }
   send_move(object{{"t", "play"}, {"card", id}});

@@ -1,5 +1,6 @@
 #include "client/game/table_events.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string_view>
@@ -46,7 +47,7 @@ constexpr gui::Vec2 BONUS_TEXT_OFFSET{16.0f, 0.0f};
 // Shaken cards: shown at this scale in a centred row over the felt's middle.
 constexpr double SHAKE_CARD_SCALE = 1.5;
 constexpr float SHAKE_PITCH = 52.0f;
-constexpr float SHAKE_RISE = 36.0f;
+constexpr double SHAKE_GAP = 2.0;  // between the shown cards and the banner's band
 constexpr int SHAKE_DEPTH = 5;
 constexpr float CANVAS_MIDDLE = CANVAS_W / 2.0f;
 
@@ -271,7 +272,11 @@ anim::Task<> TableEvents::_shake(const object& event) {
   made->set_mouse_filter(gui::MouseFilter::IGNORE);
   gui::Control* holder = _parts.effects.add_child(std::move(made));
   const float first = CANVAS_MIDDLE - SHAKE_PITCH / 2.0f * static_cast<float>(shown.size());
-  const float top = static_cast<float>(_parts.geometry.felt_mid() - SHAKE_RISE);
+  // Clear above the banner's band, which would otherwise cover all but their top edge; never
+  // above the felt.
+  const double band_top = _parts.geometry.felt_mid() - Banner::BAND_H / 2.0;
+  const float top = static_cast<float>(std::max(
+      _parts.geometry.FELT_Y, band_top - SHAKE_GAP - TableGeometry::CARD_H * SHAKE_CARD_SCALE));
   for (std::size_t i = 0; i < shown.size(); ++i) {
     auto card = CardView::make(card_of(shown[i]), SHAKE_CARD_SCALE);
     card->set_position({first + SHAKE_PITCH * static_cast<float>(i), top});

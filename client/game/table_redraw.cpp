@@ -11,7 +11,6 @@
 #include "client/game/table_screen.hpp"
 #include "client/game/top_band.hpp"
 #include "client/services/store.hpp"
-#include "platform/core/clock.hpp"
 #include "platform/json/loose.hpp"
 
 namespace drovik {
@@ -28,8 +27,8 @@ void TableScreen::_render() {
   _hand->show(_snapshot, _sent);
   // Between rounds the turn's deadline and the AUTO button keep what the last round set.
   if (_snapshot.has_view()) {
-    _deadline_at = core::now_seconds() +
-                   static_cast<double>(json::get_int(_snapshot.state(), "deadline")) / 1000.0;
+    _deadline_at =
+        _received_at + static_cast<double>(json::get_int(_snapshot.state(), "deadline")) / 1000.0;
     _controls->show_auto(json::get_flag(_snapshot.my_seat(), "auto"));
   }
   _render_prompts();
@@ -39,7 +38,6 @@ void TableScreen::_render_prompts() {
   // The result panel stays up while the result is shown; the next round takes it down.
   _prompts->clear(_snapshot.phase() == "result");
   _sent = false;
-  _state_time = core::now_seconds();
   if (!_snapshot.my_turn()) return;
   const boost::json::object& view = _snapshot.view();
   const std::string phase = json::get_text(view, "phase");

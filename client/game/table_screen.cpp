@@ -172,7 +172,7 @@ void TableScreen::deliver(const boost::json::object& m) {
   if (!shown()) return;
   const std::string kind = json::get_text(m, "t");
   if (kind == "update") {
-    _queue.push_back(m);
+    _queue.push_back({m, core::now_seconds()});
     if (!_busy) anim::spawn(life(), _drain());
   } else if (kind == "emote") {
     const auto index = std::clamp<std::int64_t>(json::get_int(m, "id"), 0, 5);
@@ -209,7 +209,8 @@ anim::Task<> TableScreen::_drain() {
   _busy = true;
   while (!_queue.empty()) {
     // Held in this frame: the animations read the events by reference while they run.
-    boost::json::object m = std::move(_queue.front());
+    boost::json::object m = std::move(_queue.front().message);
+    _received_at = _queue.front().received_at;
     _queue.pop_front();
     const bool fast_forward = _queue.size() >= 2;
     const bool first = !_applied;
@@ -218,6 +219,7 @@ anim::Task<> TableScreen::_drain() {
     _snapshot.apply(state && state->is_object() ? std::move(state->get_object())
                                                 : boost::json::object());
     _applied = true;
+    if (!_snapshot.my_turn()) ++_turn_serial;
 
     const boost::json::array& events = json::get_list(m, "ev");
     if (!fast_forward) {
@@ -227,7 +229,11 @@ anim::Task<> TableScreen::_drain() {
           co_return;
         }
         const boost::json::object& event = json::to_object(entry);
-        if (first && json::get_text(event, "e") != "deal") continue;
+        const std::string event_kind = json::get_text(event, "e");
+        if (first && event_kind != "deal") continue;
+        // A round that ends at its own deal (chongtong) arrives still in the result phase: the
+        // last round's panel must not stay over the new deal and its banners.
+        if (event_kind == "deal") _prompts->clear(false);
         co_await play_event(event);
       }
     }
@@ -245,7 +251,10 @@ void TableScreen::open_result(const boost::json::object& result) {
   source.result = result;
   source.seats = json::get_list(_snapshot.state(), "seats");
   source.me = _snapshot.me();
-  source.countdown_ms = json::get_int(_snapshot.state(), "countdown", 9000);
+  // Counted from the update's arrival: the round's events have been playing since.
+  const auto since_ms = static_cast<std::int64_t>((core::now_seconds() - _received_at) * 1000.0);
+  source.countdown_ms =
+      std::max<std::int64_t>(json::get_int(_snapshot.state(), "countdown", 9000) - since_ms, 0);
   source.seat_name = [this](int seat) { return _snapshot.seat_name(seat); };
   _prompts->show_result(std::move(source));
   // The new coins and level reach the store for the other screens; the table's box is its own.
@@ -285,7 +294,7 @@ void TableScreen::_step_waiting_line() {
     return;
   }
   const double left = static_cast<double>(json::get_int(_snapshot.state(), "countdown")) / 1000.0 -
-                      (core::now_seconds() - _state_time);
+                      (core::now_seconds() - _received_at);
   _status->show_waiting(
       left, json::get_text(json::get_object(_snapshot.state(), "room"), "id") == PRACTICE_ROOM);
 }

@@ -104,8 +104,8 @@ class TableScreen : public Screen {
 
   // ---- the redraw and the prompts (table_redraw.cpp)
   void _render();
-  // The last step of every redraw: removes the prompts, clears `_sent`, sets `_state_time`, and
-  // shows the GO or STOP or the pick prompt when due. Also the place where the result panel is
+  // The last step of every redraw: removes the prompts, clears `_sent`, and shows the GO or
+  // STOP or the pick prompt when due. Also the place where the result panel is
   // taken down once the snapshot has left the result phase.
   void _render_prompts();
 
@@ -122,13 +122,22 @@ class TableScreen : public Screen {
   TableGeometry _geometry;  // bands, slots, strips and panels for this height and table size
   TableSnapshot _snapshot;
 
-  std::deque<boost::json::object> _queue;  // "update" messages not yet applied, oldest first
-  bool _busy = false;                      // a pipeline runs (perhaps suspended in an animation)
-  bool _applied = false;                   // a snapshot has been applied
-  bool _sent = false;                      // an action is in flight
-  double _deadline_at = 0.0;               // monotonic seconds when the current turn ends
-  double _state_time = 0.0;                // monotonic seconds of the last redraw
-  int _last_tick = -1;                     // the last second for which a tick sounded
+  // An "update" message with the moment it arrived: its durations count from then, not from when
+  // the animations queued before it let it be applied.
+  struct QueuedUpdate {
+    boost::json::object message;
+    double received_at = 0.0;  // monotonic seconds
+  };
+  std::deque<QueuedUpdate> _queue;  // "update" messages not yet applied, oldest first
+  bool _busy = false;               // a pipeline runs (perhaps suspended in an animation)
+  bool _applied = false;            // a snapshot has been applied
+  bool _sent = false;               // an action is in flight
+  double _deadline_at = 0.0;        // monotonic seconds when the current turn ends
+  double _received_at = 0.0;        // monotonic seconds when the applied update arrived
+  // Goes up with every applied snapshot in which it is not the player's turn: a question asked
+  // on one turn of the player's knows when that turn has passed.
+  unsigned _turn_serial = 0;
+  int _last_tick = -1;  // the last second for which a tick sounded
 
   // The widgets, in drawing order; the screen's children own them.
   TopBand* _top_band = nullptr;

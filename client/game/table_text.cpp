@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "client/game/table_geometry.hpp"
 #include "client/services/cards.hpp"
@@ -59,10 +60,20 @@ std::string waiting(double seconds_left, bool practice) {
   return "Waiting for players... bots sit down in " + std::to_string(whole) + "s";
 }
 
-std::string strip(const std::string& label, std::int64_t count, std::int64_t points) {
-  std::string out = label + " " + std::to_string(count);
-  if (points > 0) out += " +" + std::to_string(points);
-  return out;
+std::string strip(const std::string& label, std::int64_t count, std::int64_t points,
+                  std::size_t max_chars) {
+  const std::string scored = points > 0 ? "+" + std::to_string(points) : "";
+  auto joined = [&](const char* after_label, const char* before_points) {
+    std::string out = label + after_label + std::to_string(count);
+    if (!scored.empty()) out += before_points + scored;
+    return out;
+  };
+  for (const auto& [after_label, before_points] :
+       {std::pair{" ", " "}, std::pair{"", " "}, std::pair{"", ""}}) {
+    std::string out = joined(after_label, before_points);
+    if (out.size() <= max_chars) return out;
+  }
+  return joined("", "");
 }
 
 double strip_step(double width, std::size_t cards) {

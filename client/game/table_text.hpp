@@ -3,6 +3,7 @@
 // from a snapshot record, so the client shows exactly what the server sent.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,8 +26,11 @@ std::string round(std::int64_t round, std::int64_t mult);
 std::string mission(const boost::json::object& mission);
 // "Waiting for players... bots sit down in %ds", or "Dealing..." at the practice table.
 std::string waiting(double seconds_left, bool practice);
-// A capture strip's label: kind label, the count, and " +points" when it scores.
-std::string strip(const std::string& label, std::int64_t count, std::int64_t points);
+// A capture strip's label: kind label, the count, and " +points" when it scores. When that is
+// longer than `max_chars`, the space after the kind label goes, then the one before the points,
+// so the label stays inside its strip ("BRT5+15" in the bright strip's seven characters).
+std::string strip(const std::string& label, std::int64_t count, std::int64_t points,
+                  std::size_t max_chars);
 // The step between the cards of a strip `width` wide so that they never run past it.
 double strip_step(double width, std::size_t cards);
 // The x of the first of `count` hand cards in a row centred on the canvas.

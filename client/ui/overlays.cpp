@@ -63,7 +63,8 @@ gui::Control* Screen::dim_layer(float opacity) {
   return add_child(std::move(layer));
 }
 
-anim::Task<int> Screen::confirm(std::string text, std::vector<ConfirmOption> options) {
+anim::Task<int> Screen::confirm(std::string text, std::vector<ConfirmOption> options,
+                                std::function<bool()> still_asked) {
   gui::Control* layer = dim_layer(0.6f);
   const core::LifeToken layer_alive = layer->life();
   auto answer = std::make_shared<int>(-1);
@@ -90,7 +91,10 @@ anim::Task<int> Screen::confirm(std::string text, std::vector<ConfirmOption> opt
   layer->add_child(std::move(card))->update_layout();
 
   // From here on only the layer's token is trusted: the screen may be gone when we wake.
-  while (*answer < 0 && core::alive(layer_alive)) co_await anim::next_frame();
+  while (*answer < 0 && core::alive(layer_alive)) {
+    if (still_asked && !still_asked()) break;
+    co_await anim::next_frame();
+  }
   if (core::alive(layer_alive)) layer->queue_free();
   co_return *answer;
 }

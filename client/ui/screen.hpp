@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,8 +103,11 @@ class Screen : public gui::Control {
   // A black sheet over the whole canvas that swallows the pointer; dialogs go inside it.
   gui::Control* dim_layer(float opacity = 0.6f);
   // A modal question: the index of the chosen option, or -1 when the layer vanished first (its
-  // screen was replaced). Awaiting it does not touch the screen after the layer is gone.
-  anim::Task<int> confirm(std::string text, std::vector<ConfirmOption> options);
+  // screen was replaced). Awaiting it does not touch the screen after the layer is gone. With
+  // `still_asked`, checked every frame, the question closes unanswered (-1) once its moment has
+  // passed.
+  anim::Task<int> confirm(std::string text, std::vector<ConfirmOption> options,
+                          std::function<bool()> still_asked = {});
   // A modal card celebrating "+amount" coins; ends on OK or when the layer vanishes.
   anim::Task<> reward_popup(std::string title, std::int64_t amount, std::string sub = "");
 

@@ -141,8 +141,37 @@ TEST_F(TableActions, ShakeQuestionAddsTheFlagOnlyWhenOffered) {
   object theirs = playing(view({}, {20, 21, 22, 4}));
   theirs["view"].as_object()["turn"] = 2;
   show(theirs);
-  tap_button("SHAKE (x2)");
+  EXPECT_EQ(TableHarness::button_with(t.screen(), "SHAKE (x2)"), nullptr) << "closed with the turn";
   EXPECT_EQ(t.acts().size(), 2u);
+}
+
+// A question still open when the player's turn comes round again belongs to the turn that
+// passed: it is gone, and nothing of it is ever sent.
+TEST_F(TableActions, AQuestionWhoseTurnPassedClosesAndSendsNothingNextTurn) {
+  struct Case {
+    int card;
+    array legal;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {20, array{play_action(20, true), play_action(4)}, "SHAKE (x2)"},
+      {13, array{object{{"t", "bomb"}, {"month", 4}}, play_action(13)}, "BOMB!"},
+  };
+  for (const Case& c : cases) {
+    t.clear_sent();
+    const object mine = playing(view({15}, {12, 13, 14, 20, 21, 22, 4}), c.legal);
+    show(mine);
+    show(mine);  // unlocked after any earlier send
+    tap_hand(c.card);
+    ASSERT_NE(TableHarness::button_with(t.screen(), c.answer), nullptr) << c.answer;
+    object theirs = playing(view({15}, {12, 13, 14, 20, 21, 22, 4}));
+    theirs["view"].as_object()["turn"] = 1;
+    show(theirs);
+    show(mine);
+    EXPECT_EQ(TableHarness::button_with(t.screen(), c.answer), nullptr) << c.answer;
+    t.harness().run_for(0.5);
+    EXPECT_TRUE(t.acts().empty()) << c.answer;
+  }
 }
 
 TEST_F(TableActions, GoPromptHintsFollowTheGoCount) {
@@ -334,6 +363,7 @@ TEST_F(TableActions, ResultPanelReadiesOnceAndLeavesForTheRooms) {
   EXPECT_EQ(panel->rows()[0].name->text(), "You");
   t.harness().run_for(0.3);
   EXPECT_EQ(panel->countdown().text(), "Next round in 5s");
+  t.harness().run_for(ResultPanel::ARM_DELAY);  // the buttons take presses from here on
 
   t.tap(panel->ready());
   t.tap(panel->ready());
@@ -351,6 +381,61 @@ TEST_F(TableActions, ResultPanelReadiesOnceAndLeavesForTheRooms) {
   EXPECT_FALSE(network().in_table());
   ASSERT_NE(t.harness().main().current(), nullptr);
   EXPECT_STREQ(t.harness().main().current()->kind(), "RoomsProbe");
+}
+
+// The panel may open over the hand: taps meant for hand cards, whether their press began before
+// it came up or within its first moments, neither ready nor leave.
+TEST_F(TableActions, ResultPanelButtonsIgnorePressesFromBeforeAndJustAfterItOpened) {
+  register_screen("rooms", [] { return std::make_unique<RoomsProbe>(); });
+  show(playing(view({}, {5})));
+  object st = playing(view({}, {}));
+  st["phase"] = "result";
+  st["result"] = object{{"winner", 1}, {"score", 3}};
+  t.update(st, array{object{{"e", "result"}}});
+  test::ScreenHarness& h = t.harness();
+  h.step();
+  const ResultPanel* panel = part<PromptLayer>(t.screen()).result();
+  ASSERT_NE(panel, nullptr);
+  auto centre = [](const gui::Control& c) { return c.canvas_rect().position + c.size() * 0.5f; };
+  const gui::Vec2 leave = centre(panel->leave());
+  const gui::Vec2 ready = centre(panel->ready());
+  h.tap(leave);  // in the pop-in
+  h.run_for(0.1);
+  h.tap(ready);
+  h.press(leave);  // held from 0.15 s to past the arming
+  h.run_for(0.35);
+  h.release(leave);
+  h.step();
+  EXPECT_TRUE(network().in_table());
+  EXPECT_TRUE(t.sent().empty());
+  EXPECT_EQ(panel->ready().text(), "READY");
+  h.tap(leave);
+  EXPECT_FALSE(network().in_table()) << "armed: LEAVE leaves";
+}
+
+// A round that ends at its own deal comes still in the result phase: the last round's panel,
+// waiting, goes as the deal is animated, and the new round's panel comes after its events.
+TEST_F(TableActions, ADealTakesDownTheLastRoundsResultPanelEvenInTheResultPhase) {
+  object st = playing(view({}, {}));
+  st["phase"] = "result";
+  st["result"] = object{{"winner", 0}, {"score", 3}};
+  show(playing(view({}, {5})));
+  show(st, array{object{{"e", "result"}}});
+  ASSERT_NE(part<PromptLayer>(t.screen()).result(), nullptr);
+  object chongtong = playing(view({4, 8}, {5, 12}));
+  chongtong["phase"] = "result";
+  chongtong["result"] = object{{"winner", 1}, {"reason", "chongtong"}, {"score", 10}};
+  t.update(chongtong, array{object{{"e", "deal"}},
+                            object{{"e", "special"}, {"seat", 1}, {"kind", "chongtong"}},
+                            object{{"e", "result"}}});
+  t.harness().step(3);
+  EXPECT_EQ(part<PromptLayer>(t.screen()).result(), nullptr)
+      << "the old panel is gone while the new deal flies in";
+  t.harness().run_for(6.0);
+  const ResultPanel* panel = part<PromptLayer>(t.screen()).result();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->title().text(), "BORI WINS");
+  EXPECT_EQ(TableHarness::find_all(part<PromptLayer>(t.screen()), "ResultPanel").size(), 1u);
 }
 
 TEST_F(TableActions, ResultPanelGoesOnceTheSnapshotLeavesTheResultPhase) {

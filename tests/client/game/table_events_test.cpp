@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "client/game/banner.hpp"
+#include "client/game/result_panel.hpp"
+#include "client/game/timer_bar.hpp"
 #include "client/widgets/card_view.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
@@ -154,7 +156,7 @@ TEST_F(TableEventAnimations, BannersSayWhatHappenedInTheirColours) {
   }
 }
 
-TEST_F(TableEventAnimations, ShakenCardsWobbleAboveTheFeltsMiddle) {
+TEST_F(TableEventAnimations, ShakenCardsWobbleClearAboveTheBannersBand) {
   start(playing(view({}, {5})));
   t.update(playing(view({}, {5})),
            array{object{{"e", "shake"}, {"seat", 1}, {"cards", array{20, 21, 22}}}});
@@ -164,7 +166,11 @@ TEST_F(TableEventAnimations, ShakenCardsWobbleAboveTheFeltsMiddle) {
     shown.push_back(static_cast<CardView*>(c));
   }
   ASSERT_EQ(shown.size(), 3u);
-  const float top = static_cast<float>(t.screen().geometry().felt_mid() - 36.0);
+  const TableGeometry& geo = t.screen().geometry();
+  const float band_top = static_cast<float>(geo.felt_mid() - Banner::BAND_H / 2.0);
+  const float height = static_cast<float>(TableGeometry::CARD_H * 1.5);
+  const float top = band_top - 2.0f - height;
+  ASSERT_GE(top, geo.FELT_Y) << "on the felt";
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(shown[i]->scale_px, 1.5);
     EXPECT_EQ(shown[i]->to_canvas({0.0f, 0.0f}),
@@ -172,6 +178,43 @@ TEST_F(TableEventAnimations, ShakenCardsWobbleAboveTheFeltsMiddle) {
   }
   t.harness().run_for(1.0);
   EXPECT_TRUE(TableHarness::find_all(layer(t.screen(), "EffectsLayer"), "CardView").empty());
+}
+
+// The durations of an update count from the moment it arrived, not from the redraw that waited
+// for the animations queued before it: the turn bar, the result's countdown and the waiting line
+// show what the server's clock says is left.
+TEST_F(TableEventAnimations, DurationsCountFromTheUpdatesArrivalNotItsRedraw) {
+  const array go_banner{object{{"e", "go"}, {"seat", 1}, {"n", 1}}};  // 1.3 s of banner
+  start(playing(view({}, {5})));
+  object theirs = playing(view({}, {5}));
+  theirs["view"].as_object()["turn"] = 1;
+  object mine = playing(view({}, {5}), array{play_action(5)});
+  mine["deadline"] = 10000;
+  t.update(theirs, go_banner);
+  t.update(mine);
+  t.harness().run_for(2.0);
+  ASSERT_TRUE(t.screen().my_turn());
+  EXPECT_NEAR(part<ControlRow>(t.screen()).timer().size().x, timer_share(8.0) * 348.0, 1.0);
+
+  object result = playing(view({}, {}));
+  result["phase"] = "result";
+  result["countdown"] = 5000;
+  result["result"] = object{{"winner", 1}, {"score", 3}};
+  t.update(theirs, go_banner);
+  t.update(result, array{object{{"e", "result"}}});
+  t.harness().run_for(1.8);
+  const ResultPanel* panel = part<PromptLayer>(t.screen()).result();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->countdown().text(), "Next round in 4s") << "3.2 s left";
+
+  object waiting = playing(view({}, {}));
+  waiting.erase("view");
+  waiting["phase"] = "waiting";
+  waiting["countdown"] = 5000;
+  t.update(theirs, go_banner);
+  t.update(waiting);
+  t.harness().run_for(1.8);
+  EXPECT_EQ(part<StatusLine>(t.screen()).text(), "Waiting for players... bots sit down in 4s");
 }
 
 TEST_F(TableEventAnimations, GoBannerLastsItsHoldPlusAThirdOfASecond) {

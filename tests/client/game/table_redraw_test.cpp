@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "client/game/table_text.hpp"
 #include "client/game/timer_bar.hpp"
 #include "client/widgets/card_view.hpp"
 #include "platform/gui/label.hpp"
@@ -141,6 +142,37 @@ TEST(TableRedraw, StripsCountPartsAndSpaceTheirCards) {
     EXPECT_FLOAT_EQ(xs.back() - xs.front(), static_cast<float>(s.step * (s.cards - 1))) << s.x;
   }
   EXPECT_EQ(part<ControlRow>(t.screen()).info().text(), "Mina\n6 PTS");
+}
+
+// Every strip label stays inside its strip, closing up its spaces when it must.
+TEST(TableRedraw, StripLabelsFitTheirStrips) {
+  struct Case {
+    const char* label;
+    std::int64_t count, points;
+    std::size_t chars;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"BRT", 3, 0, 7, "BRT 3"},         {"BRT", 3, 3, 7, "BRT3 +3"},
+      {"BRT", 5, 15, 7, "BRT5+15"},      {"ANI", 12, 10, 10, "ANI 12 +10"},
+      {"JNK", 24, 14, 13, "JNK 24 +14"}, {"RIB", 0, 0, 10, "RIB 0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(table_text::strip(c.label, c.count, c.points, c.chars), c.text) << c.text;
+  }
+
+  WatchedTableHarness t;
+  object v = view({}, {5});
+  v["captured"].as_array()[0] = ids({0, 8, 28});
+  v["scores"].as_array()[0] = score(3, 3, 0, 0, 0, object{{"gwang", 3}});
+  t.update(playing(v));
+  const CaptureStrips& strips = part<CaptureStrips>(t.screen());
+  EXPECT_EQ(strips.label("gwang").text(), "BRT3 +3");
+  for (const char* kind : TableGeometry::KINDS) {
+    const gui::Label& label = strips.label(kind);
+    EXPECT_LE(label.get_font()->string_size(label.text(), 8).x, TableGeometry::cap_w(kind))
+        << label.text();
+  }
 }
 
 TEST(TableRedraw, InfoLineAddsGoesMultiplierAndPasses) {
