@@ -9,6 +9,7 @@
 #include "client/services/cards.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/ui_theme.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/json/loose.hpp"
 
 namespace drovik {
@@ -16,10 +17,8 @@ namespace drovik {
 namespace table_text {
 
 gui::Color kind_color(std::size_t kind) {
-  static const std::array<gui::Color, 4> COLORS{
-      gui::Color::hex("#f5d547"), gui::Color::hex("#84c850"), gui::Color::hex("#f27080"),
-      gui::Color::hex("#e8e2d0")};
-  return COLORS[kind < COLORS.size() ? kind : COLORS.size() - 1];
+  const std::size_t shown = std::min(kind, TableGeometry::KINDS.size() - 1);
+  return kind_mark_color(kind_mark_of_group(TableGeometry::KINDS[shown]));
 }
 
 std::string status(const boost::json::object& room) {
@@ -64,7 +63,7 @@ std::string strip(const std::string& label, std::int64_t count, std::int64_t poi
                   std::size_t max_chars) {
   const std::string scored = points > 0 ? "+" + std::to_string(points) : "";
   auto joined = [&](const char* after_label, const char* before_points) {
-    std::string out = label + after_label + std::to_string(count);
+    std::string out = label + (label.empty() ? "" : after_label) + std::to_string(count);
     if (!scored.empty()) out += before_points + scored;
     return out;
   };

@@ -26,7 +26,8 @@ std::string round(std::int64_t round, std::int64_t mult);
 std::string mission(const boost::json::object& mission);
 // "Waiting for players... bots sit down in %ds", or "Dealing..." at the practice table.
 std::string waiting(double seconds_left, bool practice);
-// A capture strip's label: kind label, the count, and " +points" when it scores. When that is
+// A capture strip's label: kind label, the count, and " +points" when it scores (an empty kind
+// label, where a kind mark stands in its place, leaves the count first). When that is
 // longer than `max_chars`, the space after the kind label goes, then the one before the points,
 // so the label stays inside its strip ("BRT5+15" in the bright strip's seven characters).
 std::string strip(const std::string& label, std::int64_t count, std::int64_t points,

@@ -78,6 +78,7 @@ boost::json::object Store::defaults() {
       {"music", 0.5},
       {"last_room", ""},
       {"seen_rules", false},
+      {"kind_marks", false},
   };
 }
 

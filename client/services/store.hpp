@@ -26,7 +26,7 @@ class Store {
   Store(Sfx& sound, std::string path);
 
   // A fresh save record: account {}, name "", avatar 0, sfx 0.8, music 0.5, last_room "",
-  // seen_rules false, in that order.
+  // seen_rules false, kind_marks false, in that order.
   static boost::json::object defaults();
   // "drovik_test.json" under --autotest or --scrolltest, else "drovik.json".
   static const char* file_name_for_args();

@@ -10,6 +10,7 @@
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/touch_scroll.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/anim/scheduler.hpp"
 #include "platform/core/platform_info.hpp"
 #include "platform/gui/box_container.hpp"
@@ -38,6 +39,7 @@ constexpr float TILE_PITCH = 54.0f;
 constexpr float TILE_ICON_INSET = 6.0f;
 constexpr int TILES_PER_ROW = 6;
 constexpr int AVATARS = 12;
+constexpr float KIND_MARKS_BUTTON_W = 72.0f;
 
 const bool registered = register_screen("more", [] { return std::make_unique<MoreScreen>(); });
 
@@ -86,6 +88,7 @@ void MoreScreen::build() {
 
   if (_has_account) _profile_section(*list);
   _sound_section(*list);
+  _display_section(*list);
   _help_section(*list);
   _transfer_section(*list);
   auto credits = ui_theme().label(credits_text(), 8, UiTheme::MUTED, true);
@@ -183,6 +186,31 @@ void MoreScreen::_sound_section(gui::Control& list) {
     sfx().set_music_volume(on_step(value));
     store().save();
   });
+}
+
+void MoreScreen::_display_section(gui::Control& list) {
+  gui::Control* section = _section(list, "DISPLAY", 84.0f);
+  add_label("Kind marks", {IN_X, 30.0f}, 16, UiTheme::TEXT, false, section);
+  auto toggle = small_button("OFF");
+  toggle->set_rect({IN_X + IN_W - KIND_MARKS_BUTTON_W, 26.0f, KIND_MARKS_BUTTON_W, 30.0f});
+  toggle->pressed.connect(toggle->life(), [this] {
+    store().data["kind_marks"] = !kind_marks_shown();
+    store().save();
+    _show_kind_marks_switch();
+  });
+  _kind_marks = section->add_child(std::move(toggle));
+  _show_kind_marks_switch();
+  auto note = ui_theme().label("A shape on every card tells its kind; the card guide shows them.",
+                               8, UiTheme::MUTED, true);
+  note->set_autowrap(true);
+  note->set_rect({IN_X, 62.0f, IN_W, 16.0f});
+  section->add_child(std::move(note));
+}
+
+void MoreScreen::_show_kind_marks_switch() {
+  const bool on = kind_marks_shown();
+  _kind_marks->set_text(on ? "ON" : "OFF");
+  ui_theme().style_button(*_kind_marks, on ? UiTheme::ACCENT : UiTheme::PANEL_HI, 8);
 }
 
 gui::HSlider* MoreScreen::_volume_row(gui::Control& section, const std::string& caption, float y,

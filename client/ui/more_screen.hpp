@@ -12,9 +12,10 @@ class LineEdit;
 class HSlider;
 }  // namespace gui
 
-// The player's profile, the sound settings, the way to the rules, the move of an account to
-// another device, and the credits. Without an account (opened from onboarding to enter a
-// transfer code) it shows only what makes sense without a player and leads back to onboarding.
+// The player's profile, the sound settings, the display settings (kind marks), the way to the
+// rules, the move of an account to another device, and the credits. Without an account (opened from
+// onboarding to enter a transfer code) it shows only what makes sense without a player and leads
+// back to onboarding.
 class MoreScreen : public Screen {
  public:
   static constexpr int NAME_LIMIT = 14;
@@ -38,6 +39,8 @@ class MoreScreen : public Screen {
   int avatar() const { return _avatar; }
   gui::HSlider& effects_slider() const { return *_effects; }
   gui::HSlider& music_slider() const { return *_music; }
+  // "ON" or "OFF": the kind marks on every card, kept in the save file.
+  gui::Button& kind_marks_button() const { return *_kind_marks; }
   gui::LineEdit& code_field() const { return *_code; }
   // The code this account was given to move it, "" before one was asked for.
   const gui::Label& code_label() const { return *_code_label; }
@@ -56,6 +59,8 @@ class MoreScreen : public Screen {
   gui::Control* _section(gui::Control& list, const std::string& title, float height);
   void _profile_section(gui::Control& list);
   void _sound_section(gui::Control& list);
+  void _display_section(gui::Control& list);
+  void _show_kind_marks_switch();
   void _help_section(gui::Control& list);
   void _transfer_section(gui::Control& list);
   gui::HSlider* _volume_row(gui::Control& section, const std::string& caption, float y,
@@ -72,6 +77,7 @@ class MoreScreen : public Screen {
   gui::Button* _restore_button = nullptr;
   gui::HSlider* _effects = nullptr;
   gui::HSlider* _music = nullptr;
+  gui::Button* _kind_marks = nullptr;
 };
 
 }  // namespace drovik

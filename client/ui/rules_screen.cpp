@@ -31,6 +31,12 @@ constexpr float GUIDE_FIRST_CARD_X = 96.0f;
 constexpr float GUIDE_CARD_PITCH = 60.0f;
 constexpr float GUIDE_KIND_DX = 34.0f;
 constexpr int BONUS_MONTH = 0;
+// The key of the kind marks: three to a row, each mark with its meaning after it.
+constexpr std::size_t KEY_COLUMNS = 3;
+constexpr float KEY_COLUMN_W = LIST_W / static_cast<float>(KEY_COLUMNS);
+constexpr float KEY_ROW_H = 14.0f;
+constexpr float KEY_TEXT_DX = KIND_MARK_SIZE + 4.0f;
+constexpr float KEY_TEXT_DY = 1.0f;
 
 const bool registered = register_screen("rules", [] { return std::make_unique<RulesScreen>(); });
 
@@ -96,6 +102,17 @@ const std::array<std::pair<const char*, const char*>, 9> RulesScreen::RULES = {{
      "multiply your payout by 2 or 3."},
 }};
 
+const std::array<std::pair<KindMark, const char*>, 8> RulesScreen::MARK_KEY = {{
+    {KindMark::BRIGHT, "Bright"},
+    {KindMark::ANIMAL, "Animal"},
+    {KindMark::RED_RIBBON, "Red poem"},
+    {KindMark::BLUE_RIBBON, "Blue ribbon"},
+    {KindMark::PLAIN_RIBBON, "Plain ribbon"},
+    {KindMark::JUNK, "Junk"},
+    {KindMark::DOUBLE_JUNK, "Double junk"},
+    {KindMark::BONUS, "Bonus"},
+}};
+
 const char* RulesScreen::kind_label(const std::string& kind) {
   if (kind == "gwang") return "BRT";
   if (kind == "yeol") return "ANI";
@@ -155,8 +172,25 @@ void RulesScreen::_rules(gui::Control& list) {
 
 void RulesScreen::_card_guide(gui::Control& list) {
   wrapped(list, GUIDE_KEY, 8, UiTheme::MUTED, true);
+  if (kind_marks_shown()) _mark_key(list);
   for (int month = 1; month <= 12; ++month) _guide_row(list, month);
   _guide_row(list, BONUS_MONTH);
+}
+
+void RulesScreen::_mark_key(gui::Control& list) {
+  auto key = std::make_unique<gui::Control>();
+  key->set_mouse_filter(gui::MouseFilter::IGNORE);
+  const std::size_t rows = (MARK_KEY.size() + KEY_COLUMNS - 1) / KEY_COLUMNS;
+  key->set_custom_minimum_size({0.0f, KEY_ROW_H * static_cast<float>(rows)});
+  gui::Control* placed = list.add_child(std::move(key));
+  for (std::size_t i = 0; i < MARK_KEY.size(); ++i) {
+    const auto [mark, meaning] = MARK_KEY[i];
+    const gui::Vec2 at{KEY_COLUMN_W * static_cast<float>(i % KEY_COLUMNS),
+                       KEY_ROW_H * static_cast<float>(i / KEY_COLUMNS)};
+    placed->add_child(std::make_unique<KindMarkView>(mark))->set_position(at);
+    add_label(meaning, at + gui::Vec2{KEY_TEXT_DX, KEY_TEXT_DY}, 8, kind_mark_color(mark), true,
+              placed);
+  }
 }
 
 void RulesScreen::_guide_row(gui::Control& list, int month) {

@@ -5,6 +5,7 @@
 
 #include "client/services/cards.hpp"
 #include "client/services/ui_theme.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/gui/canvas.hpp"
 
 namespace drovik {
@@ -56,6 +57,10 @@ void CardView::set_interactive(bool on) {
   set_mouse_filter(on ? gui::MouseFilter::STOP : gui::MouseFilter::IGNORE);
 }
 
+gui::Vec2 CardView::kind_mark_corner() {
+  return {KIND_MARK_INSET, static_cast<float>(Cards::H) - KIND_MARK_INSET - KIND_MARK_SIZE};
+}
+
 float CardView::badge_width(const std::string& text) {
   return 8.0f * static_cast<float>(character_count(text)) + 6.0f;
 }
@@ -90,6 +95,10 @@ void CardView::draw(gui::Canvas& canvas) {
   }
   if (auto image = cards().texture(id, uses_high_res())) {
     canvas.draw_texture_rect(*image, {0, 0, w, h});
+  }
+  if (kind_marks_shown()) {
+    const auto unit = static_cast<float>(scale_px);
+    draw_kind_mark(canvas, kind_mark_of(id), kind_mark_corner() * unit, unit);
   }
   if (dimmed) canvas.draw_rect({0, 0, w, h}, VEIL);
   if (glow) {

@@ -8,9 +8,10 @@
 
 namespace drovik {
 
-// One card: its shadow, the image (high resolution from scale 1.4 up), and the marks a table puts
-// on it (dimming, a pulsing gold glow, a picked frame, a small red badge). The owner sets the
-// fields after `make`; tapping works only while interactive.
+// One card: its shadow, the image (high resolution from scale 1.4 up), its kind mark while the
+// player has kind marks on, and the marks a table puts on it (dimming, a pulsing gold glow, a
+// picked frame, a small red badge). The owner sets the fields after `make`; tapping works only
+// while interactive.
 class CardView : public gui::Control {
  public:
   static constexpr double HIGH_RES_SCALE = 1.4;
@@ -38,6 +39,10 @@ class CardView : public gui::Control {
   bool uses_high_res() const { return scale_px >= HIGH_RES_SCALE; }
   // The badge tag's width for a text: 8 units a character and 6 more.
   static float badge_width(const std::string& text);
+  // The top-left corner of the kind mark at scale 1: in the card's bottom-left corner, which
+  // the art leaves free (the month sits top left, the bright's mark and badges top right).
+  static gui::Vec2 kind_mark_corner();
+  static constexpr float KIND_MARK_INSET = 1.0f;
   // The pulse clock, seconds of glowing or picked frames.
   double pulse() const { return _pulse; }
 

@@ -1,7 +1,8 @@
 // Pictures of the table as a player sees it, from hand-made snapshots pushed through the fake
-// link: a round in the middle with three and with two players, a deal in flight, a banner, the
-// GO or STOP and the pick prompts, and the result panel, on the shortest screen and a taller
-// one. Each case also checks the few positions that a picture makes easy to get wrong.
+// link: a round in the middle with three and with two players (also with kind marks on), a deal
+// in flight, a banner, the GO or STOP and the pick prompts, the result panel, and a round that
+// ends at its own deal, on the shortest screen and taller ones. Each case also checks the few
+// positions that a picture makes easy to get wrong.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "client/game/result_panel.hpp"
+#include "client/services/store.hpp"
 #include "client/widgets/card_view.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
@@ -108,7 +111,8 @@ struct Size {
   const char* tag;
   gui::Vec2 window;
 };
-const Size SIZES[] = {{"640", {360.0f, 640.0f}}, {"720", {360.0f, 720.0f}}};
+const Size SIZES[] = {
+    {"640", {360.0f, 640.0f}}, {"720", {360.0f, 720.0f}}, {"800", {360.0f, 800.0f}}};
 
 TEST(TableCapture, MidRoundThreePlayers) {
   for (const Size& size : SIZES) {
@@ -123,6 +127,25 @@ TEST(TableCapture, MidRoundThreePlayers) {
     EXPECT_TRUE(part<HandRow>(t.screen()).card(5)->glow);
     EXPECT_EQ(part<HandRow>(t.screen()).card(48)->badge, "+");
     shoot(t, std::string("table_3p_") + size.tag + ".png");
+  }
+}
+
+// Every card with its kind mark and the strips' marks before their counts, at both table sizes.
+TEST(TableCapture, MidRoundWithKindMarks) {
+  struct Case {
+    const char* room;
+    int players;
+    const char* name;
+  };
+  for (const Case& c : {Case{"dv-rookie", 3, "table_3p_marks_640.png"},
+                        Case{"mg-duel", 2, "table_2p_marks_640.png"}}) {
+    TableHarness t(c.room);
+    store().data["kind_marks"] = true;
+    t.update(mid_round(c.players));
+    t.harness().run_for(0.5);
+    EXPECT_TRUE(part<CaptureStrips>(t.screen()).mark("gwang").visible()) << c.name;
+    EXPECT_EQ(part<CaptureStrips>(t.screen()).label("pi").text(), "12 +3") << c.name;
+    shoot(t, c.name);
   }
 }
 
@@ -217,6 +240,37 @@ TEST(TableCapture, ResultPanel) {
     ASSERT_EQ(TableHarness::find_all(part<PromptLayer>(t.screen()), "ResultPanel").size(), 1u);
     shoot(t, std::string("table_result_") + size.tag + ".png");
   }
+}
+
+// Matgo's result panel over the top hand row, then a round that ends at its own deal: the last
+// panel goes with the deal, the CHONGTONG! banner shows over the new cards, then its own panel.
+TEST(TableCapture, MatgoResultAndAChongtongRound) {
+  TableHarness t("mg-duel");
+  t.update(mid_round(2, 1));
+  t.harness().run_for(0.3);
+  object won = result_state(2);
+  object& result = won["result"].as_object();
+  result["lines"].as_array().pop_back();  // the third seat's line: Matgo has two seats
+  result["coins"] = array{2400, -2400};
+  t.update(won, array{object{{"e", "result"}}});
+  t.harness().run_for(0.6);
+  ASSERT_NE(part<PromptLayer>(t.screen()).result(), nullptr);
+  shoot(t, "table_2p_result_640.png");
+
+  object chongtong = mid_round(2, 1);
+  chongtong["phase"] = "result";
+  chongtong["result"] =
+      object{{"winner", 1}, {"reason", "chongtong"}, {"score", 10}, {"coins", array{-1000, 1000}}};
+  t.update(chongtong, array{object{{"e", "deal"}},
+                            object{{"e", "special"}, {"seat", 1}, {"kind", "chongtong"}},
+                            object{{"e", "result"}}});
+  t.harness().run_for(1.6);
+  EXPECT_EQ(part<PromptLayer>(t.screen()).result(), nullptr);
+  shoot(t, "table_2p_chongtong_banner_640.png");
+  t.harness().run_for(3.0);
+  ASSERT_NE(part<PromptLayer>(t.screen()).result(), nullptr);
+  EXPECT_EQ(part<PromptLayer>(t.screen()).result()->title().text(), "BORI WINS");
+  shoot(t, "table_2p_chongtong_result_640.png");
 }
 
 }  // namespace

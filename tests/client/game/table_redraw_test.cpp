@@ -8,7 +8,9 @@
 
 #include "client/game/table_text.hpp"
 #include "client/game/timer_bar.hpp"
+#include "client/services/store.hpp"
 #include "client/widgets/card_view.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/gui/panel.hpp"
 #include "platform/json/loose.hpp"
@@ -161,17 +163,31 @@ TEST(TableRedraw, StripLabelsFitTheirStrips) {
     EXPECT_EQ(table_text::strip(c.label, c.count, c.points, c.chars), c.text) << c.text;
   }
 
-  WatchedTableHarness t;
-  object v = view({}, {5});
-  v["captured"].as_array()[0] = ids({0, 8, 28});
-  v["scores"].as_array()[0] = score(3, 3, 0, 0, 0, object{{"gwang", 3}});
-  t.update(playing(v));
-  const CaptureStrips& strips = part<CaptureStrips>(t.screen());
-  EXPECT_EQ(strips.label("gwang").text(), "BRT3 +3");
-  for (const char* kind : TableGeometry::KINDS) {
-    const gui::Label& label = strips.label(kind);
-    EXPECT_LE(label.get_font()->string_size(label.text(), 8).x, TableGeometry::cap_w(kind))
-        << label.text();
+  // With kind marks on, the kind's mark stands before the count in place of its name.
+  struct Shown {
+    bool marks;
+    const char* bright;
+    float text_dx;
+  };
+  for (const Shown& s : {Shown{false, "BRT3 +3", 0.0f}, Shown{true, "3 +3", 11.0f}}) {
+    WatchedTableHarness t;
+    store().data["kind_marks"] = s.marks;
+    object v = view({}, {5});
+    v["captured"].as_array()[0] = ids({0, 8, 28});
+    v["scores"].as_array()[0] = score(3, 3, 0, 0, 0, object{{"gwang", 3}});
+    t.update(playing(v));
+    const CaptureStrips& strips = part<CaptureStrips>(t.screen());
+    EXPECT_EQ(strips.label("gwang").text(), s.bright);
+    for (const char* kind : TableGeometry::KINDS) {
+      const gui::Label& label = strips.label(kind);
+      const auto x = static_cast<float>(TableGeometry::cap_x(kind));
+      EXPECT_EQ(strips.mark(kind).visible(), s.marks) << kind;
+      EXPECT_EQ(strips.mark(kind).mark(), kind_mark_of_group(kind)) << kind;
+      EXPECT_FLOAT_EQ(label.position().x, x + s.text_dx) << kind;
+      EXPECT_LE(s.text_dx + label.get_font()->string_size(label.text(), 8).x,
+                TableGeometry::cap_w(kind))
+          << label.text();
+    }
   }
 }
 

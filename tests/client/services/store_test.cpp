@@ -58,7 +58,7 @@ TEST_F(StoreTest, NoFileGivesTheDefaultsInOrder) {
   Store store = open();
   EXPECT_EQ(
       json::write(store.data),
-      R"({"account":{},"name":"","avatar":0,"sfx":8E-1,"music":5E-1,"last_room":"","seen_rules":false})");
+      R"({"account":{},"name":"","avatar":0,"sfx":8E-1,"music":5E-1,"last_room":"","seen_rules":false,"kind_marks":false})");
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(sound.sfx_volume, 0.8);
   EXPECT_EQ(sound.music_volume(), 0.5);

@@ -6,6 +6,7 @@
 #include "client/services/net.hpp"
 #include "client/services/service_slot.hpp"
 #include "client/services/store.hpp"
+#include "client/ui/touch_scroll.hpp"
 #include "platform/anim/scheduler.hpp"
 
 namespace drovik::test {
@@ -149,6 +150,18 @@ std::vector<std::string> label_texts(gui::Control& root) {
 gui::Vec2 centre_of(const gui::Control& control) {
   const gui::Rect2 r = control.canvas_rect();
   return {r.position.x + r.size.x / 2.0f, r.position.y + r.size.y / 2.0f};
+}
+
+void scroll_into_sight(ScreenHarness& h, const gui::Control& control) {
+  for (gui::Control* holder = control.parent(); holder; holder = holder->parent()) {
+    auto* list = dynamic_cast<TouchScroll*>(holder);
+    if (!list) continue;
+    const float below = control.canvas_rect().end().y - list->canvas_rect().end().y;
+    if (below <= 0.0f) return;
+    list->set_scroll(list->scroll() + below);
+    h.step();
+    return;
+  }
 }
 
 bool on_screen(const gui::Control& control) {

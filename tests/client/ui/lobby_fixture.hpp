@@ -97,6 +97,9 @@ gui::Button* button_with(gui::Control& root, const std::string& caption);
 std::vector<std::string> label_texts(gui::Control& root);
 // The middle of a control on the canvas.
 gui::Vec2 centre_of(const gui::Control& control);
+// Scrolls the list that holds the control until its bottom is in sight, as a player would, and
+// lets a frame pass; nothing for a control in no list or already in sight.
+void scroll_into_sight(ScreenHarness& h, const gui::Control& control);
 // Shown on screen: visible itself and through every holder.
 bool on_screen(const gui::Control& control);
 

@@ -73,11 +73,13 @@ TEST(LiveMore, ACodeFromThisDeviceRestoresTheAccount) {
   const std::string id = json::get_text(json::get_object(store().data, "account"), "id");
   auto* screen = live.h().show(std::make_unique<MoreScreen>());
   live.h().run_for(0.3);
+  scroll_into_sight(live.h(), screen->get_code_button());
   live.h().tap(centre_of(screen->get_code_button()));
   ASSERT_TRUE(live.run_until([&] { return !screen->code_label().text().empty(); }));
   EXPECT_TRUE(live.h().capture(ScreenHarness::out_path("more_live_640.png")));
 
   screen->code_field().set_text(" " + screen->code_label().text() + " ");
+  scroll_into_sight(live.h(), screen->restore_button());
   live.h().tap(centre_of(screen->restore_button()));
   ASSERT_TRUE(live.run_until(
       [&] { return dynamic_cast<HomeScreen*>(live.h().main().current()) != nullptr; }));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "client/ui/home_screen.hpp"
 #include "client/ui/more_screen.hpp"
 #include "client/ui/onboard_screen.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/gui/line_edit.hpp"
 #include "platform/gui/range.hpp"
 #include "platform/gui/root.hpp"
@@ -43,7 +45,11 @@ struct MoreFixture : ::testing::Test {
     screen = f.h().show(std::make_unique<MoreScreen>(), std::move(args));
     f.settle();
   }
-  void tap(gui::Control& control) { f.h().tap(centre_of(control)); }
+  // As a player would: the list scrolled until the control is in sight, then a tap on it.
+  void tap(gui::Control& control) {
+    scroll_into_sight(f.h(), control);
+    f.h().tap(centre_of(control));
+  }
   gui::Label* toast(const std::string& text) { return shown_label(*screen, text); }
   bool on_more() { return dynamic_cast<MoreScreen*>(f.h().main().current()) != nullptr; }
 };
@@ -189,6 +195,28 @@ TEST_F(MoreFixture, SlidersWriteTheSaveFileAtEveryStep) {
   EXPECT_NEAR(json::get_float(saved_file(), "music", -1.0), 0.25, 1e-9);
   EXPECT_NEAR(sfx().music_volume(), 0.25, 1e-9);
   EXPECT_TRUE(sfx().music_channel().playing());
+}
+
+// DISPLAY comes after SOUND; its switch turns the kind marks on and off and keeps the choice in
+// the save file at once.
+TEST_F(MoreFixture, KindMarksSwitchIsKeptInTheSaveFile) {
+  open(true);
+  std::vector<float> tops;
+  for (const char* title : {"PROFILE", "SOUND", "DISPLAY", "HELP", "MOVE TO ANOTHER DEVICE"}) {
+    gui::Label* label = shown_label(*screen, title);
+    ASSERT_NE(label, nullptr) << title;
+    tops.push_back(label->canvas_rect().position.y);
+  }
+  EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+  EXPECT_EQ(screen->kind_marks_button().text(), "OFF") << "off by default";
+  EXPECT_FALSE(kind_marks_shown());
+
+  for (const bool on : {true, false}) {
+    tap(screen->kind_marks_button());
+    EXPECT_EQ(screen->kind_marks_button().text(), on ? "ON" : "OFF");
+    EXPECT_EQ(kind_marks_shown(), on);
+    EXPECT_EQ(json::get_flag(saved_file(), "kind_marks"), on);
+  }
 }
 
 TEST_F(MoreFixture, TransferCodeShownAndClearedOnFailure) {

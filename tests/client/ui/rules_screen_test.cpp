@@ -8,6 +8,7 @@
 #include "client/ui/rules_screen.hpp"
 #include "client/ui/touch_scroll.hpp"
 #include "client/widgets/card_view.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/ui/held_replies.hpp"
 
@@ -90,6 +91,35 @@ TEST(RulesScreen, CardGuideListsEveryMonthAndTheBonusCardsFromTheCatalogue) {
   EXPECT_TRUE(json::get_flag(saved_file(), "seen_rules"));
 }
 
+// While kind marks are on, the guide's key shows every mark with what it means, in the colour
+// of its kind; the cards show theirs.
+TEST(RulesScreen, CardGuideKeysTheKindMarksWhileTheyAreOn) {
+  for (const bool marks : {false, true}) {
+    ScreenHarness h;
+    store().data["kind_marks"] = marks;
+    auto* screen = h.show(std::make_unique<RulesScreen>(), cards_args(true));
+    h.step();
+    const std::vector<gui::Control*> shown = all_of_kind(*screen, "KindMarkView");
+    if (!marks) {
+      EXPECT_TRUE(shown.empty());
+      EXPECT_EQ(shown_label(*screen, "Double junk"), nullptr);
+      continue;
+    }
+    ASSERT_EQ(shown.size(), RulesScreen::MARK_KEY.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const auto [mark, meaning] = RulesScreen::MARK_KEY[i];
+      EXPECT_EQ(static_cast<KindMarkView*>(shown[i])->mark(), mark) << meaning;
+      gui::Label* label = shown_label(*screen, meaning);
+      ASSERT_NE(label, nullptr) << meaning;
+      EXPECT_EQ(label->get_color("font_color"), kind_mark_color(mark)) << meaning;
+      // Beside its mark, on the mark's row.
+      const gui::Rect2 at = shown[i]->canvas_rect();
+      EXPECT_GT(label->canvas_rect().position.x, at.position.x + at.size.x) << meaning;
+      EXPECT_NEAR(label->canvas_rect().position.y, at.position.y, 2.0f) << meaning;
+    }
+  }
+}
+
 TEST(RulesScreen, KindLabels) {
   EXPECT_STREQ(RulesScreen::kind_label("gwang"), "BRT");
   EXPECT_STREQ(RulesScreen::kind_label("yeol"), "ANI");
@@ -138,6 +168,12 @@ TEST(RulesScreen, Captures) {
       EXPECT_TRUE(h.capture(ScreenHarness::out_path(name)));
     }
   }
+  // The guide with kind marks on.
+  ScreenHarness h;
+  store().data["kind_marks"] = true;
+  h.show(std::make_unique<RulesScreen>(), cards_args(true));
+  h.run_for(0.4);
+  EXPECT_TRUE(h.capture(ScreenHarness::out_path("rules_cards_marks_640.png")));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "client/services/cards.hpp"
+#include "client/services/store.hpp"
+#include "client/services/ui_theme.hpp"
 #include "client/widgets/card_fan.hpp"
 #include "client/widgets/card_view.hpp"
+#include "client/widgets/kind_mark.hpp"
 #include "platform/gui/button.hpp"
 #include "tests/client/support/screen_harness.hpp"
 #include "tests/client/ui/probe_screen.hpp"
@@ -106,6 +111,99 @@ TEST(CardView, SizeImageBadgeAndPulse) {
   glowing->glow = false;
   h.step(3);
   EXPECT_NEAR(glowing->pulse(), 6 * test::ScreenHarness::FRAME, 1e-9);
+}
+
+// A captured frame read back, one pixel a canvas unit (the harness's 360 x 640 window).
+class CapturedFrame {
+ public:
+  explicit CapturedFrame(test::ScreenHarness& h, const std::string& name) {
+    const std::string path = test::ScreenHarness::out_path(name);
+    EXPECT_TRUE(h.capture(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded) _image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
+  ~CapturedFrame() { SDL_FreeSurface(_image); }
+  CapturedFrame(const CapturedFrame&) = delete;
+  CapturedFrame& operator=(const CapturedFrame&) = delete;
+
+  bool loaded() const { return _image != nullptr; }
+  bool is(gui::Vec2 at, gui::Color c) const {
+    const auto* p = static_cast<const Uint8*>(_image->pixels) +
+                    static_cast<int>(at.y) * _image->pitch + static_cast<int>(at.x) * 4;
+    const int want[] = {static_cast<int>(std::lround(c.r * 255.0f)),
+                        static_cast<int>(std::lround(c.g * 255.0f)),
+                        static_cast<int>(std::lround(c.b * 255.0f))};
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(p[i] - want[i]) > 1) return false;
+    }
+    return true;
+  }
+
+ private:
+  SDL_Surface* _image = nullptr;
+};
+
+// Every kind has its own shape (colour alone would not tell them apart for everyone), drawn in
+// the card's bottom-left corner only while the player has kind marks on.
+TEST(CardView, KindMarksTellEveryKindByItsShapeOnlyWhenTurnedOn) {
+  struct Case {
+    int card;
+    KindMark mark;
+  };
+  const Case cases[] = {
+      {0, KindMark::BRIGHT},        {4, KindMark::ANIMAL},        {32, KindMark::ANIMAL},
+      {1, KindMark::RED_RIBBON},    {21, KindMark::BLUE_RIBBON},  {37, KindMark::BLUE_RIBBON},
+      {13, KindMark::PLAIN_RIBBON}, {46, KindMark::PLAIN_RIBBON}, {2, KindMark::JUNK},
+      {41, KindMark::DOUBLE_JUNK},  {47, KindMark::DOUBLE_JUNK},  {48, KindMark::BONUS},
+      {-1, KindMark::NONE},         {99, KindMark::NONE},
+  };
+  test::ScreenHarness h;
+  for (const Case& c : cases) EXPECT_EQ(kind_mark_of(c.card), c.mark) << c.card;
+  std::set<std::string> shapes;
+  for (const KindMark mark :
+       {KindMark::BRIGHT, KindMark::ANIMAL, KindMark::RED_RIBBON, KindMark::BLUE_RIBBON,
+        KindMark::PLAIN_RIBBON, KindMark::JUNK, KindMark::DOUBLE_JUNK, KindMark::BONUS}) {
+    std::string rows;
+    for (const char* row : kind_mark_shape(mark)) rows += row;
+    shapes.insert(rows);
+  }
+  EXPECT_EQ(shapes.size(), 8u) << "no two kinds share a shape";
+
+  // One card of each kind at scale 2, where a grid cell is 2 x 2 pixels.
+  const int shown[] = {0, 4, 1, 21, 13, 2, 41, 48};
+  std::vector<CardView*> views;
+  for (std::size_t i = 0; i < std::size(shown); ++i) {
+    CardView* view = h.root().add_child(CardView::make(shown[i], 2.0));
+    view->set_position(
+        {4.0f + 70.0f * static_cast<float>(i % 5), 100.0f + 110.0f * static_cast<float>(i / 5)});
+    views.push_back(view);
+  }
+  // Whether every cell of a card's mark shows its shape: filled cells in the kind's colour, the
+  // others in ink.
+  auto mark_drawn = [](const CapturedFrame& frame, const CardView& view) {
+    const KindMark mark = kind_mark_of(view.id);
+    const gui::Vec2 corner = view.to_canvas(CardView::kind_mark_corner() * 2.0f);
+    if (!frame.is(corner, UiTheme::INK)) return false;
+    const auto& shape = kind_mark_shape(mark);
+    for (int row = 0; row < KIND_MARK_GRID; ++row) {
+      for (int col = 0; col < KIND_MARK_GRID; ++col) {
+        const gui::Vec2 cell = corner + gui::Vec2{2.0f * (col + 1), 2.0f * (row + 1)};
+        const bool filled = shape[static_cast<std::size_t>(row)][col] == '#';
+        if (!frame.is(cell, filled ? kind_mark_color(mark) : UiTheme::INK)) return false;
+      }
+    }
+    return true;
+  };
+  {
+    const CapturedFrame off(h, "kind_marks_off.png");
+    ASSERT_TRUE(off.loaded());
+    for (const CardView* view : views) EXPECT_FALSE(mark_drawn(off, *view)) << "off by default";
+  }
+  store().data["kind_marks"] = true;
+  const CapturedFrame on(h, "kind_marks_on.png");
+  ASSERT_TRUE(on.loaded());
+  for (const CardView* view : views) EXPECT_TRUE(mark_drawn(on, *view)) << view->id;
 }
 
 TEST(CardFan, FiveCardsSteppedTiltedAndBobbingByWholeUnits) {
