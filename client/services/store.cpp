@@ -100,7 +100,9 @@ void Store::_apply_volumes(Sfx& sound) {
 }
 
 bool Store::save() {
-  return replace_file(_path, json::write(data));
+  if (!replace_file(_path, json::write(data))) return false;
+  core::user_data_written();
+  return true;
 }
 
 void Store::set_me(boost::json::object snapshot) {

@@ -14,13 +14,19 @@
 #include "platform/gui/render_device.hpp"
 #include "platform/net/event_loop.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web/browser_page.hpp"
+#endif
+
 namespace drovik::app {
 
 namespace {
 App* g_app = nullptr;
 
 constexpr double MAX_FRAME_SECONDS = 0.1;  // a stall (debugger, drag of the window) is not a leap
+#ifndef __EMSCRIPTEN__
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+#endif
 
 void set_error(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
@@ -101,7 +107,7 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
     set_error(error, "an app is already running");
     return nullptr;
   }
-  if (headless() && !core::env("SDL_VIDEODRIVER")) {
+  if (!core::is_browser() && headless() && !core::env("SDL_VIDEODRIVER")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -129,7 +135,9 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
-  if (!options.software && !offscreen) {
+  // In the browser too the software renderer draws: its frames match the desktop's captures
+  // pixel for pixel, and the page scales the canvas without smoothing.
+  if (!options.software && !offscreen && !core::is_browser()) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     app->_renderer = SDL_CreateRenderer(app->_window, -1, rflags);
   }
@@ -161,6 +169,11 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
   gui::set_current_root(app->_root.get());
   app->_last_time = core::now_seconds();
   g_app = app.get();
+#ifdef __EMSCRIPTEN__
+  page::on_visible([] {
+    if (g_app != nullptr) g_app->resumed.emit();
+  });
+#endif
   return app;
 }
 
@@ -187,8 +200,12 @@ void App::set_window_size(int width, int height) {
 }
 
 SafeArea App::safe_area() const {
+#ifdef __EMSCRIPTEN__
+  return page::safe_area(window_size());
+#else
   // SDL 2 reports no safe area; the whole window is usable.
   return {0.0, static_cast<double>(window_size().y)};
+#endif
 }
 
 Insets App::insets() const {
@@ -286,19 +303,33 @@ void App::draw() {
   _root->render(canvas, map.scale, map.offset);
 }
 
+void App::step_frame_from_clock() {
+  const double start = core::now_seconds();
+  const double dt = std::min(MAX_FRAME_SECONDS, std::max(0.0, start - _last_time));
+  _last_time = start;
+  step_frame(dt);
+}
+
 void App::run() {
   _last_time = core::now_seconds();
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (and pauses them while the page is hidden).
+  page::run_frames([this] {
+    if (_quit) return false;
+    step_frame_from_clock();
+    return !_quit;
+  });
+#else
   while (!_quit) {
     const double start = core::now_seconds();
-    const double dt = std::min(MAX_FRAME_SECONDS, std::max(0.0, start - _last_time));
-    _last_time = start;
-    step_frame(dt);
+    step_frame_from_clock();
     // Without vsync (software rendering) keep to about 60 frames a second.
     const double spent = core::now_seconds() - start;
     if (spent < FRAME_SECONDS && !_vsync) {
       SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
     }
   }
+#endif
 }
 
 bool App::capture(const std::string& path, std::string* error) {

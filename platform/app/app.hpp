@@ -53,7 +53,8 @@ class App {
   SDL_Window* window() const { return _window; }
   SDL_Renderer* renderer() const { return _renderer; }
 
-  // Runs frames until quit() (or the window is closed).
+  // Runs frames until quit() (or the window is closed). In the browser the page's animation
+  // frames drive them and this never returns.
   void run();
   // One frame with a fixed duration, no waiting: for tests and scripted runs.
   void step_frame(double dt);
@@ -108,6 +109,8 @@ class App {
  private:
   void handle_events();
   void draw();
+  // One frame as long as the time since the last one (a stall counts as at most 0.1 s).
+  void step_frame_from_clock();
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;

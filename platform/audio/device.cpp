@@ -39,7 +39,7 @@ class QuietStderr {
   }
 
  private:
-  int _saved = -1;
+  [[maybe_unused]] int _saved = -1;  // the browser has no descriptors to swap
 };
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "platform/core/args.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef DROVIK_RESOURCE_DIR
 #define DROVIK_RESOURCE_DIR "client"
 #endif
@@ -84,6 +88,15 @@ std::string user_data_dir() {
   std::error_code error;
   fs::create_directories(dir, error);
   return dir.string();
+}
+
+void user_data_written() {
+#ifdef __EMSCRIPTEN__
+  // The page's script mounts the folder and coalesces overlapping copies.
+  EM_ASM({
+    if (Module.drovikPersist) Module.drovikPersist();
+  });
+#endif
 }
 
 std::optional<std::string> read_file(const std::string& path) {

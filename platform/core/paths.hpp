@@ -22,6 +22,11 @@ std::optional<std::string> read_resource(std::string_view rel);
 // ~/.local/share/drovik. Created when missing; failure to create is noticed by whoever writes.
 std::string user_data_dir();
 
+// Tells the platform that a file in the user data folder was written. In the browser the folder
+// lives in memory and this copies it to the page's IndexedDB, so it survives a reload; elsewhere
+// the file system already keeps it and nothing happens.
+void user_data_written();
+
 // Reads a whole file; nothing when it cannot be opened.
 std::optional<std::string> read_file(const std::string& path);
 

@@ -19,7 +19,15 @@ bool is_browser() {
 }
 
 bool is_mobile() {
-#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+#ifdef __EMSCRIPTEN__
+  // A phone's browser: its main pointer is a finger.
+  static const bool coarse =
+      EM_ASM_INT({
+        return (typeof matchMedia == = 'function' && matchMedia('(pointer: coarse)').matches) ? 1
+                                                                                              : 0;
+      }) != 0;
+  return coarse;
+#elif defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
   return true;
 #else
   return false;

@@ -5,7 +5,8 @@ namespace drovik::core {
 
 // Running inside a web page (the browser build).
 bool is_browser();
-// Running on a phone or tablet; false on desktop builds.
+// Running on a phone or tablet (in the browser: a page whose main pointer is a finger); false on
+// desktop builds.
 bool is_mobile();
 // The page's origin ("https://host:port") in the browser; empty elsewhere.
 std::string page_origin();

@@ -68,23 +68,23 @@ const Glyph& GlyphCache::glyph(char32_t code_point, int size, int outline) const
 }
 
 bool GlyphCache::place(int w, int h, int& x, int& y) const {
-  if (w > PAGE_SIZE || h > PAGE_SIZE) return false;
-  if (_pages.empty() || _shelf_x + w > PAGE_SIZE) {
+  if (w > ATLAS_PAGE_SIZE || h > ATLAS_PAGE_SIZE) return false;
+  if (_pages.empty() || _shelf_x + w > ATLAS_PAGE_SIZE) {
     _shelf_x = 0;
     _shelf_y += _shelf_h + 1;
     _shelf_h = 0;
   }
-  if (_pages.empty() || _shelf_y + h > PAGE_SIZE) {
+  if (_pages.empty() || _shelf_y + h > ATLAS_PAGE_SIZE) {
     SDL_Renderer* renderer = render_device();
     if (renderer == nullptr) return false;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       PAGE_SIZE, PAGE_SIZE);
+                                       ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE);
     if (t == nullptr) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    std::vector<std::uint32_t> clear(PAGE_SIZE * PAGE_SIZE, 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), PAGE_SIZE * 4);
-    _pages.push_back(std::make_unique<Texture>(t, PAGE_SIZE, PAGE_SIZE));
+    std::vector<std::uint32_t> clear(ATLAS_PAGE_SIZE * ATLAS_PAGE_SIZE, 0);
+    SDL_UpdateTexture(t, nullptr, clear.data(), ATLAS_PAGE_SIZE * 4);
+    _pages.push_back(std::make_unique<Texture>(t, ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE));
     _shelf_x = _shelf_y = _shelf_h = 0;
   }
   x = _shelf_x;

@@ -27,7 +27,7 @@ struct Glyph {
 // are rasterized into once (no antialiasing, no hinting, whole-pixel positions).
 class GlyphCache : public DeviceResource {
  public:
-  static constexpr int PAGE_SIZE = 512;
+  static constexpr int ATLAS_PAGE_SIZE = 512;
 
   explicit GlyphCache(std::string path);
   ~GlyphCache() override;

@@ -41,13 +41,6 @@ bool header_safe(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> HttpResponse::header(std::string_view name) const {
-  for (const auto& [key, value] : headers) {
-    if (same_text_ignoring_case(key, name)) return value;
-  }
-  return std::nullopt;
-}
-
 namespace detail {
 
 // One request from start to reply. Every pending Asio handler holds a reference, so the call lives

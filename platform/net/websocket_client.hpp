@@ -61,7 +61,7 @@ class WebSocketClient {
   std::string error() const;
 
  private:
-  EventLoop& _loop;
+  [[maybe_unused]] EventLoop& _loop;  // the browser's sockets report through their own events
   std::size_t _max_message_bytes = DEFAULT_MAX_MESSAGE_BYTES;
   std::string _start_error;
   std::shared_ptr<detail::WsSession> _session;

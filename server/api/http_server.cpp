@@ -17,6 +17,7 @@
 #include "server/api/connection_book.hpp"
 #include "server/api/router.hpp"
 #include "server/api/server.hpp"
+#include "server/api/static_files.hpp"
 #include "server/db/sqlite_storage.hpp"
 #include "server/lobby/log.hpp"
 #include "server/table/table_manager.hpp"
@@ -58,6 +59,7 @@ struct Core {
   ConnectionLimits limits;
   ClientAddress client_address;
   ConnectionBook book;
+  const StaticFiles* files;  // the web client's page, or null without --web
 };
 
 std::string peer_of(const tcp::socket& socket) {
@@ -323,6 +325,12 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
           ->start(std::move(request));
       return;
     }
+    if (_core.files != nullptr && StaticFiles::handles(request.method_string(), request.target())) {
+      _keep_alive = request.keep_alive();
+      return reply_file(_core.files->get(request.target(), request[http::field::accept_encoding],
+                                         request[http::field::if_none_match]),
+                        request.version(), request.method() == http::verb::head);
+    }
     HttpRequest in;
     in.method = std::string(request.method_string());
     in.target = std::string(request.target());
@@ -352,6 +360,31 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
     response->keep_alive(_keep_alive);
     response->body() = std::move(body);
     response->prepare_payload();
+    send(std::move(response));
+  }
+
+  void reply_file(StaticReply file, unsigned version, bool head) {
+    auto response = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(file.status), version);
+    response->set(http::field::server, "drovik-server");
+    response->set(http::field::content_type, file.content_type);
+    response->set(http::field::vary, "Accept-Encoding");
+    response->set("X-Content-Type-Options", "nosniff");
+    if (!file.etag.empty()) response->set(http::field::etag, file.etag);
+    if (!file.cache_control.empty()) response->set(http::field::cache_control, file.cache_control);
+    if (!file.content_encoding.empty()) {
+      response->set(http::field::content_encoding, file.content_encoding);
+    }
+    response->keep_alive(_keep_alive);
+    const std::size_t length = file.body.size();
+    if (!head) response->body() = std::move(file.body);
+    response->prepare_payload();
+    // HEAD tells the length of what GET would send, and sends nothing.
+    if (head) response->content_length(length);
+    send(std::move(response));
+  }
+
+  void send(std::shared_ptr<http::response<http::string_body>> response) {
     http::async_write(_stream, *response,
                       [self = shared_from_this(), response](beast::error_code ec, size_t) {
                         if (ec || !self->_keep_alive) return self->shutdown();
@@ -385,18 +418,20 @@ std::optional<std::string> read_file(const std::string& path) {
 class AsioServer final : public Server {
  public:
   AsioServer(std::unique_ptr<Storage> storage, std::shared_ptr<const rules::Deck> deck,
-             const ServerConfig& config)
+             std::unique_ptr<StaticFiles> files, const ServerConfig& config)
       : _storage(std::move(storage)),
         _lobby(*_storage, _clock, config.limits),
         _tables(_lobby, std::move(deck), config.timing,
                 config.deal_seed ? *config.deal_seed : std::random_device{}(), steady_ms),
         _router(_lobby, _tables),
+        _files(std::move(files)),
         _core{_tables,
               _router,
               [this] { reschedule(); },
               config.connections,
               ClientAddress(config.connections.trusted_proxies),
-              ConnectionBook(config.connections.per_address, connection_cap(config.connections))},
+              ConnectionBook(config.connections.per_address, connection_cap(config.connections)),
+              _files.get()},
         _acceptor(_io),
         _accept_retry(_io),
         _save_timer(_io),
@@ -549,6 +584,7 @@ class AsioServer final : public Server {
   Lobby _lobby;
   TableManager _tables;
   ApiRouter _router;
+  std::unique_ptr<StaticFiles> _files;
   Core _core;
   asio::io_context _io{1};
   tcp::acceptor _acceptor;
@@ -582,7 +618,15 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
     error = "cannot open the database " + config.db + ": " + error;
     return nullptr;
   }
-  auto server = std::make_unique<AsioServer>(std::move(storage), *deck, config);
+  std::unique_ptr<StaticFiles> files;
+  if (!config.web_dir.empty()) {
+    files = StaticFiles::load(config.web_dir, error);
+    if (!files) {
+      error = "cannot serve the web client: " + error;
+      return nullptr;
+    }
+  }
+  auto server = std::make_unique<AsioServer>(std::move(storage), *deck, std::move(files), config);
   if (!server->listen(config.bind, config.port, error)) return nullptr;
   return server;
 }

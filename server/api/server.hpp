@@ -41,6 +41,7 @@ struct ServerConfig {
   bool strong_practice = false;  // the practice table seats the strong bot (load measurements)
   bool handle_signals = false;   // SIGINT and SIGTERM stop the loop
   bool audit = false;            // check the coin ledger and exit instead of serving
+  std::string web_dir;           // the web client's built page, served at "/"; empty: none
 };
 
 class Server {

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   }
   log_line("drovik-server: database " + config.db);
   log_line("drovik-server: cards " + config.cards_file);
+  if (!config.web_dir.empty()) log_line("drovik-server: web client " + config.web_dir);
   log_line("drovik-server listening on " + config.bind + ":" + std::to_string(server->port()));
   server->run();
   log_line("drovik-server: stopped");

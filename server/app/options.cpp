@@ -48,7 +48,8 @@ std::string usage() {
          "  --max-connections=N  open connections in all (what the descriptor limit allows)\n"
          "  --max-per-address=N  open connections per client address, 0 for no cap (64)\n"
          "  --audit              check that every balance equals the sum of its coin ledger,\n"
-         "                       print the totals and exit (1 when they differ)\n";
+         "                       print the totals and exit (1 when they differ)\n"
+         "  --web=DIR            serve the web client built in DIR (./dev web) at /\n";
 }
 
 std::string default_db_path() {
@@ -137,6 +138,9 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       if (!take() || (value != "easy" && value != "strong"))
         return "--practice-bots needs easy or strong";
       config.strong_practice = value == "strong";
+    } else if (key == "--web") {
+      if (!take() || value.empty()) return "--web needs the folder of the built page";
+      config.web_dir = value;
     } else {
       return "unknown option " + arg;
     }
