@@ -37,7 +37,7 @@ for f in index.html drovik-page.js drovik.js drovik.wasm drovik.data sw.js manif
   printf '  %-22s %9d bytes (%d unpacked)\n' "$f" "$n" "$raw"
   total=$((total + n))
 done
-printf '  %-22s %9d bytes (%.2f MB)\n' "all" "$total" "$(echo "$total / 1000000" | bc -l)"
+awk -v n="$total" 'BEGIN { printf "  %-22s %9d bytes (%.2f MB)\n", "all", n, n / 1e6 }'
 
 echo "first frame, three cold loads (fresh profile each):"
 for i in 1 2 3; do

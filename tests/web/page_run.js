@@ -41,6 +41,8 @@ async function main() {
       '--disable-component-update', '--disable-sync',
       // As on a phone: no sound before the first gesture.
       ...(mode === 'mobile' ? ['--autoplay-policy=user-gesture-required'] : [])],
+    // Playwright lets pages play sound without a gesture unless told otherwise.
+    ignoreDefaultArgs: mode === 'mobile' ? ['--autoplay-policy=no-user-gesture-required'] : [],
     ...(mode === 'mobile'
       ? { viewport: { width: 360, height: 780 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true }
       : { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 }),
@@ -51,7 +53,9 @@ async function main() {
   const tableFrameMs = [];
   const done = new Promise((resolve) => { finished = resolve; });
   const page = browser.pages()[0] || await browser.newPage();
+  let listening = true;
   page.on('console', (message) => {
+    if (!listening) return;
     const text = message.text();
     if (message.type() === 'log' || message.type() === 'info') {
       fs.writeSync(out, text + '\n');
@@ -93,20 +97,30 @@ async function main() {
   }
   const heap = await page.evaluate(() => (window.Module && Module.HEAP8) ? Module.HEAP8.length : 0)
     .catch(() => 0);
+  // The save folder as a reload finds it (read back from IndexedDB before the game starts).
+  let saved = null;
+  if (mode !== 'mobile' && status === 0) {
+    listening = false;  // the reloaded page starts the run again: its lines are not this run's
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.drovikFirstFrame, null, { timeout: limitMs, polling: 20 });
+    saved = await page.evaluate(() => FS.readdir('/save').filter((n) => n[0] !== '.')
+      .map((n) => ({ name: n, text: FS.readFile('/save/' + n, { encoding: 'utf8' }) })));
+  }
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({
     first_frame_ms: firstFrame, wasm_heap_bytes: heap, wall_ms: Date.now() - started,
     table_frame_ms: tableFrameMs.length ? Math.max(...tableFrameMs) : null,
-    done: doneLine,
+    done: doneLine, saved_after_reload: saved,
   }) + '\n');
   await browser.close();
   fs.rmSync(userData, { recursive: true, force: true });
   process.exit(status);
 }
 
-// The phone: the page takes the notch from CSS, a finger's tap reaches the game (it picks the owl
-// avatar on the first screen), sound is allowed after it, and a service worker keeps the page's
-// files.
+// The phone: the page takes the notch from CSS, a finger's taps reach the game (they pick the owl,
+// then the panda avatar on the first screen), sound is allowed after the first, and a service
+// worker keeps the page's files.
 const OWL_AVATAR = { x: 107, y: 487 };
+const PANDA_AVATAR = { x: 305, y: 440 };
 const FRAMES_PER_REPORT = 60;
 
 async function framesDrawn(page) {
@@ -123,12 +137,16 @@ async function mobileChecks(page, outDir) {
     parseFloat(getComputedStyle(document.getElementById('safe-area')).paddingTop) || 0);
   report.coarse_pointer = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
   report.audio_before = await audioState();
-  await page.touchscreen.tap(OWL_AVATAR.x, OWL_AVATAR.y);
-  // Two reports later the tap has been routed and drawn.
-  const after = (await framesDrawn(page)) + 2 * FRAMES_PER_REPORT;
-  await page.waitForFunction((n) => (Module.framesDrawn || 0) >= n, after);
+  const tap = async (where, shot) => {
+    await page.touchscreen.tap(where.x, where.y);
+    // Two reports later the tap has been routed and drawn.
+    const after = (await framesDrawn(page)) + 2 * FRAMES_PER_REPORT;
+    await page.waitForFunction((n) => (Module.framesDrawn || 0) >= n, after);
+    await page.screenshot({ path: path.join(outDir, 'shots', shot) });
+  };
+  await tap(OWL_AVATAR, 'mobile_owl.png');
   report.audio_after = await audioState();
-  await page.screenshot({ path: path.join(outDir, 'shots', 'mobile_after_tap.png') });
+  await tap(PANDA_AVATAR, 'mobile_panda.png');
   report.service_worker = await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     return !!registration.active;

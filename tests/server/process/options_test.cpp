@@ -69,3 +69,21 @@ TEST(ServerOptions, PracticeSeatsTheEasyBotUnlessStrongIsAskedFor) {
     EXPECT_EQ(config.strong_practice, c.strong);
   }
 }
+
+TEST(ServerOptions, TheWebClientIsServedOnlyFromAFolderNamedForIt) {
+  ServerConfig none;
+  EXPECT_EQ(parse({}, none), "");
+  EXPECT_TRUE(none.web_dir.empty());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--web=build-web/page"}, {"--web", "build-web/page"}}) {
+    ServerConfig config;
+    EXPECT_EQ(parse(args, config), "") << args[0];
+    EXPECT_EQ(config.web_dir, "build-web/page") << args[0];
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--web="}, std::vector<std::string>{"--web"}}) {
+    ServerConfig config;
+    EXPECT_EQ(parse(args, config), "--web needs the folder of the built page") << args[0];
+  }
+  EXPECT_NE(usage().find("--web=DIR"), std::string::npos);
+}
