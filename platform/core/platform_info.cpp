@@ -23,8 +23,8 @@ bool is_mobile() {
   // A phone's browser: its main pointer is a finger.
   static const bool coarse =
       EM_ASM_INT({
-        return (typeof matchMedia == = 'function' && matchMedia('(pointer: coarse)').matches) ? 1
-                                                                                              : 0;
+        var media = typeof matchMedia == 'function' ? matchMedia('(pointer: coarse)') : null;
+        return media && media.matches ? 1 : 0;
       }) != 0;
   return coarse;
 #elif defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
