@@ -1,5 +1,7 @@
 #include "client/game/banner.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "client/services/layout.hpp"
@@ -15,6 +17,25 @@ constexpr float EDGE_LINE = 3.0f;
 constexpr float TEXT_Y = 10.0f;
 constexpr float SUBTITLE_Y = 46.0f;
 constexpr double POP_SCALE = 1.6;
+constexpr float BAND_ALPHA = 0.85f;
+// The title must read on the band at this contrast ratio at least (the usual one for text).
+constexpr double MIN_CONTRAST = 4.5;
+constexpr float LIGHTEN_STEP = 0.05f;
+
+// Relative luminance of an sRGB colour.
+double luminance(gui::Color c) {
+  auto linear = [](float v) {
+    const double s = v;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(gui::Color a, gui::Color b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 std::unique_ptr<gui::Label> centred(const std::string& text, int size, gui::Color color, float y) {
   auto label = ui_theme().label(text, size, color, true);
@@ -36,7 +57,7 @@ std::shared_ptr<anim::Tween> Banner::show(gui::Control& layer, double mid_line,
   made->set_opacity(0.0f);
   Banner* banner = layer.add_child(std::move(made));
 
-  banner->_text = banner->add_child(centred(text, 24, color, TEXT_Y));
+  banner->_text = banner->add_child(centred(text, 24, title_color(color), TEXT_Y));
   banner->_subtitle = banner->add_child(centred(subtitle, 8, UiTheme::TEXT, SUBTITLE_Y));
   gui::Label* big = banner->_text;
   big->set_pivot({WIDTH / 2.0f, big->size().y / 2.0f});
@@ -59,6 +80,20 @@ std::shared_ptr<anim::Tween> Banner::show(gui::Control& layer, double mid_line,
   return tween;
 }
 
+gui::Color Banner::band_over_felt() {
+  return UiTheme::blend(UiTheme::FELT, UiTheme::INK, BAND_ALPHA);
+}
+
+gui::Color Banner::title_color(gui::Color color) {
+  // Lightened towards the text colour, keeping its hue, until it reads on the band.
+  gui::Color title = color;
+  for (float f = LIGHTEN_STEP; contrast(title, band_over_felt()) < MIN_CONTRAST && f <= 1.0f;
+       f += LIGHTEN_STEP) {
+    title = UiTheme::blend(color, UiTheme::TEXT, f);
+  }
+  return title;
+}
+
 const std::string& Banner::text() const {
   return _text->text();
 }
@@ -68,7 +103,7 @@ const std::string& Banner::subtitle() const {
 }
 
 void Banner::draw(gui::Canvas& canvas) {
-  canvas.draw_rect({0.0f, 0.0f, WIDTH, BAND_H}, UiTheme::INK.with_alpha(0.85f));
+  canvas.draw_rect({0.0f, 0.0f, WIDTH, BAND_H}, UiTheme::INK.with_alpha(BAND_ALPHA));
   canvas.draw_rect({0.0f, 0.0f, WIDTH, EDGE_LINE}, _color);
   canvas.draw_rect({0.0f, BAND_H - EDGE_LINE, WIDTH, EDGE_LINE}, _color);
 }

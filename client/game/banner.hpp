@@ -14,7 +14,8 @@ class Label;
 }
 
 // A band across the table announcing a play: a dark strip with a line of the banner's colour
-// along each edge, the text in that colour and an optional subtitle under it. It pops in, holds,
+// along each edge, the text in that colour (lightened where it would not read on the band) and an
+// optional subtitle under it. It pops in, holds,
 // fades out and frees itself.
 class Banner : public gui::Control {
  public:
@@ -39,6 +40,11 @@ class Banner : public gui::Control {
   const std::string& text() const;
   const std::string& subtitle() const;
   gui::Color color() const { return _color; }
+  // The title's colour for a banner colour: the colour itself, or lightened towards the text
+  // colour until it reads on the band over the felt at 4.5:1.
+  static gui::Color title_color(gui::Color color);
+  // The band as it looks over the felt.
+  static gui::Color band_over_felt();
   gui::Label& text_label() const { return *_text; }
 
  private:

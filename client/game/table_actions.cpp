@@ -33,6 +33,8 @@ using boost::json::array;
 using boost::json::object;
 
 constexpr double SENT_TIMEOUT = 4.0;
+constexpr float OWN_BUBBLE_X = 20.0f;
+constexpr float OWN_BUBBLE_GAP = 2.0f;
 // The legal plays of one hand card and the legal bombs of its month.
 struct HandChoices {
   const object* play = nullptr;
@@ -176,16 +178,19 @@ void TableScreen::_emote_menu() {
 }
 
 void TableScreen::_bubble(int seat, const std::string& text) {
+  const bool own = seat == _snapshot.bottom_seat();
   gui::Vec2 at;
-  if (seat == _snapshot.bottom_seat()) {
-    at = {20.0f, static_cast<float>(_geometry.CTRL_Y - 30.0)};
+  if (own) {
+    at = {OWN_BUBBLE_X, static_cast<float>(_geometry.CTRL_Y)};
   } else if (const gui::Control* panel = _opponents->panel(seat)) {
     at = panel->position() + gui::Vec2{36.0f, 70.0f};
   } else {
     return;
   }
   sfx().play("select", 0.5);
-  speech_bubble(*_effects, at, text);
+  gui::Control* bubble = speech_bubble(*_effects, at, text);
+  // The player's own bubble stands clear above their info panel, whose name it would cover.
+  if (own) bubble->set_position({at.x, at.y - OWN_BUBBLE_GAP - bubble->size().y});
 }
 
 // ---- the captured-cards popup

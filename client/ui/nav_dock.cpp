@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "client/main.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/sfx.hpp"
@@ -19,6 +21,7 @@ void Screen::nav_dock(const std::string& active) {
   const float w = (CANVAS_W - 2.0f * m) / 5.0f;
   // Decided once: claiming on this screen leaves the badge until the next screen's dock.
   const bool claimable = store().claimable() > 0;
+  NavButton* quests = nullptr;
   for (std::size_t i = 0; i < NAV.size(); ++i) {
     const NavTab& tab = NAV[i];
     auto tab_button =
@@ -32,7 +35,17 @@ void Screen::nav_dock(const std::string& active) {
       sfx().play("click", 0.6);
       if (main) main->go_to(target);
     });
-    add_child(std::move(tab_button));
+    NavButton* placed = add_child(std::move(tab_button));
+    if (target == "quests") quests = placed;
+  }
+  // A dock built before the first snapshot (the first home after start) decides when it comes.
+  if (quests && store().me.empty()) {
+    auto decided = std::make_shared<bool>(false);
+    store().changed.connect(quests->life(), [quests, decided] {
+      if (*decided || store().me.empty()) return;
+      *decided = true;
+      quests->badge = store().claimable() > 0;
+    });
   }
 }
 

@@ -68,6 +68,21 @@ void wrap_paragraph(const Font& font, const std::u32string& para, int size, floa
   }
   if (!line.empty() || !any) flush();
 }
+
+// A line too wide for a clipped label ends at a whole character with an ellipsis ("..." in a
+// face that has none), so no letter is ever cut in half. A line over by no more than a quarter
+// of its last character loses only that character's spacing and edge to the clip, and stays.
+std::string with_ellipsis(const Font& font, const std::string& line, int size, float width) {
+  const std::u32string chars = decode_utf8(line);
+  const float spare = chars.empty() ? 0.0f : font.char_advance(chars.back(), size) / 4.0f;
+  if (font.string_size(line, size).x <= width + spare) return line;
+  const std::string ellipsis = font.has_glyph(U'\u2026') ? "\u2026" : "...";
+  const float room = width - font.string_size(ellipsis, size).x;
+  std::u32string kept = chars;
+  while (!kept.empty() && font.string_size(encode_utf8(kept), size).x > room) kept.pop_back();
+  while (!kept.empty() && kept.back() == U' ') kept.pop_back();
+  return encode_utf8(kept) + ellipsis;
+}
 }  // namespace
 
 std::vector<std::string> wrap_text(const Font& font, const std::string& text, int size,
@@ -115,7 +130,10 @@ void Label::draw(Canvas& canvas) {
   const Color color = get_color("font_color");
   const int outline = get_constant("outline_size");
   const Color outline_color = get_color("font_outline_color");
-  const std::vector<std::string> ls = lines();
+  std::vector<std::string> ls = lines();
+  if (_clip_text && !_wrap) {
+    for (std::string& line : ls) line = with_ellipsis(*font, line, fs, size().x);
+  }
   const float lh = font->line_height(fs);
   const float total = lh * static_cast<float>(ls.size());
   float top = 0.0f;

@@ -258,6 +258,20 @@ TEST_F(TableActions, EmotesAreClampedAndEmptySeatsStayQuiet) {
   EXPECT_TRUE(t.harness().sounds().effect_stems().empty());
 }
 
+// The player's own bubble stands above their info panel, leaving their name in sight.
+TEST_F(TableActions, TheOwnBubbleStandsClearAboveTheInfoPanel) {
+  show(playing(view({}, {5})));
+  t.push(object{{"t", "emote"}, {"seat", 0}, {"id", 5}});
+  t.harness().run_for(0.05);
+  const auto bubbles = TableHarness::find_all(layer(t.screen(), "EffectsLayer"), "PanelContainer");
+  ASSERT_EQ(bubbles.size(), 1u);
+  const gui::Rect2 bubble = bubbles[0]->canvas_rect();
+  const gui::Rect2 info = part<ControlRow>(t.screen()).info().parent()->canvas_rect();
+  EXPECT_LE(bubble.position.y + bubble.size.y, info.position.y);
+  EXPECT_GT(bubble.position.y + bubble.size.y, info.position.y - 8.0f) << "just above it";
+  EXPECT_FALSE(TableHarness::labels_with(*bubbles[0], "Good game").empty());
+}
+
 TEST_F(TableActions, EmoteMenuClosesOnlyBesideItsPanel) {
   show(playing(view({}, {5})));
   t.tap(part<ControlRow>(t.screen()).chat_button());

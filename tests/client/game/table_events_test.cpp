@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,52 @@ TEST_F(TableEventAnimations, BannersSayWhatHappenedInTheirColours) {
     t.harness().run_for(1.3);
     EXPECT_FALSE(t.screen().busy());
     EXPECT_EQ(banner(), nullptr);
+  }
+}
+
+// Relative luminance and contrast ratio, as the usual readability rule measures them.
+double luminance(gui::Color c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double contrast(gui::Color a, gui::Color b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every banner's title reads on its band at 4.5:1 at least: a colour that does keeps it, the
+// dim blue of STOP and purple of MISSION are lightened towards the text colour. The band's edge
+// lines keep the banner's own colour.
+TEST_F(TableEventAnimations, BannerTitlesReadOnTheirBand) {
+  struct Case {
+    object event;
+    gui::Color colour;
+    bool kept;
+  };
+  const Case cases[] = {
+      {object{{"e", "go"}, {"seat", 1}, {"n", 2}}, UiTheme::BAD, true},
+      {object{{"e", "shake"}, {"seat", 1}, {"cards", array{20, 21, 22}}}, UiTheme::ACCENT, true},
+      {object{{"e", "stop"}, {"seat", 0}}, gui::Color::hex("#3a66c8"), false},
+      {object{{"e", "deal"}, {"mission", object{{"mult", 2}, {"cards", array{8, 45}}}}},
+       gui::Color::hex("#7046a8"), false},
+  };
+  start(playing(view({}, {5})));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(json::get_text(c.event, "e"));
+    t.update(playing(view({}, {5})), array{c.event});
+    const Banner* shown = nullptr;
+    for (int frame = 0; frame < 120 && !shown; ++frame) {
+      t.harness().step();
+      shown = banner();
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->color(), c.colour);
+    const gui::Color title = shown->text_label().get_color("font_color");
+    EXPECT_GE(contrast(title, Banner::band_over_felt()), 4.5);
+    EXPECT_EQ(title == c.colour, c.kept);
+    t.harness().run_for(3.0);
   }
 }
 

@@ -105,6 +105,21 @@ TEST(NavDock, TheQuestBadgeIsDecidedWhenTheDockIsBuilt) {
   }
 }
 
+// The first home after start builds its dock before the first snapshot: the badge is decided
+// when the snapshot comes, once, as for a dock built with it.
+TEST(NavDock, ADockBuiltBeforeTheFirstSnapshotDecidesTheBadgeWhenItComes) {
+  test::ScreenHarness h;
+  ProbeScreen* screen = show_docked(h, "home");
+  NavButton* quests = tabs(*screen)[2];
+  EXPECT_FALSE(quests->badge);
+  store().set_me(boost::json::parse(R"({"login":{"canClaim":true}})").as_object());
+  h.step();
+  EXPECT_TRUE(quests->badge);
+  store().set_me(boost::json::parse(R"({"login":{"canClaim":false}})").as_object());
+  h.step();
+  EXPECT_TRUE(quests->badge) << "decided once, as ever";
+}
+
 TEST(NavDock, TheBadgePulses) {
   NavButton tab("QUESTS", nullptr);
   tab.badge = true;

@@ -80,6 +80,45 @@ TEST_F(Text, AlignmentPlacesTheLineInsideTheWidth) {
   EXPECT_EQ(starts[2] - starts[0], 84);
 }
 
+// A clipped line too wide for its label ends at a whole character with an ellipsis, drawn
+// exactly as that shorter text would be: no letter is cut in half (Press Start 2P: 8 units a
+// character, the ellipsis too). A line over by only its last letter's spacing stays whole.
+TEST_F(Text, ClippedLinesEndAtAWholeCharacterWithAnEllipsis) {
+  struct Case {
+    const char* text;
+    float width;
+    const char* drawn;
+  };
+  const Case cases[] = {
+      {"Learn the rules", 60, "Learn\u2026"},  // no space before the ellipsis
+      {"Go to the rooms", 40, "Go t\u2026"},
+      {"Learn", 60, "Learn"},          // fits: as it is
+      {"Learn", 40, "Learn"},          // exactly
+      {"1ST  1 GO", 71, "1ST  1 GO"},  // over by the last letter's spacing: as it is
+  };
+  auto make = [&](const char* text, float width, bool clip) {
+    auto* label = root().make<Label>(text);
+    label->set_font(small);
+    label->set_font_size(8);
+    label->set_color(WHITE);
+    label->set_clip_text(clip);
+    label->set_rect({10, 10, width, 8});
+    return label;
+  };
+  auto frame_of = [&](const char* text, float width, bool clip) {
+    Label* label = make(text, width, clip);
+    const testing::Frame frame = draw();
+    label->queue_free();
+    root().free_queued();
+    return frame;
+  };
+  for (const Case& c : cases) {
+    const testing::Frame clipped = frame_of(c.text, c.width, true);
+    const testing::Frame expected = frame_of(c.drawn, 200, false);
+    EXPECT_EQ(clipped.pixels, expected.pixels) << c.text;
+  }
+}
+
 // Each line's fill exactly as the line drawn alone: a wrapped line's outline (which reaches into
 // the line above, the pitch having no leading) never paints over the letters above it.
 TEST_F(Text, WrappedOutlinedLinesKeepEveryLetterOfTheLineAbove) {
