@@ -471,7 +471,7 @@ void Playout::policy_move() {
 }
 
 double Playout::finish_for(int seat) {
-  for (int moves = 0; !_over && moves < MOVE_LIMIT; ++moves) policy_move();
+  for (; !_over && _moves < MOVE_LIMIT; ++_moves) policy_move();
   return _coins[static_cast<std::size_t>(seat)];
 }
 

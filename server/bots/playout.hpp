@@ -54,6 +54,8 @@ class Playout {
   void apply(const Action& a);
   // Plays the round out with the playout policy; returns `seat`'s coins in stakes.
   double finish_for(int seat);
+  // Moves played by `finish_for` so far: the measure of a playout's cost.
+  int moves_played() const { return _moves; }
   // What `seat` would win or pay if `winner` stopped now.
   double settle_for(int winner, int seat) const;
 
@@ -88,7 +90,7 @@ class Playout {
   CardSet _mission_cards = 0;
   int _mission_combo = -1;  // index into the combos, -1 a card mission
   int _mission_mult = 1;
-  int _steals = 0, _taken = 0;
+  int _steals = 0, _taken = 0, _moves = 0;
   bool _deciding = false, _over = false;
   std::array<double, 3> _coins{};
 };

@@ -8,11 +8,11 @@
 namespace drovik::rules {
 namespace {
 
-// Playouts per decision, shared out among the moves; this keeps a decision within a few
-// milliseconds on one core.
-constexpr int PLAYOUTS = 720;
+// The work of one decision, in playout moves: a playout's cost is its length, so a decision late
+// in the round, whose playouts are short, gets more samples for the same few milliseconds.
+constexpr long WORK = 15000;
 constexpr int MIN_SAMPLES = 12;
-constexpr int MAX_SAMPLES = 160;
+constexpr int MAX_SAMPLES = 2000;
 // A card is played to win the round first and for coins second: rounds won are what players
 // feel, and a big score that loses the round more often is no better play.
 constexpr double WIN_WORTH = 1000;
@@ -60,6 +60,30 @@ std::vector<Action> candidates(const SeatView& v) {
   return out;
 }
 
+// One move's outcomes over its samples, and its paired difference to the baseline's.
+class MoveTally {
+ public:
+  void add(double outcome, double baseline) {
+    const double d = outcome - baseline;
+    _total += outcome;
+    _diff += d;
+    _diff_sq += d * d;
+    ++_n;
+  }
+  double mean() const { return _n > 0 ? _total / _n : 0.0; }
+  // Whether the mean difference exceeds `margin` standard errors.
+  bool beats_baseline_by(double margin) const {
+    if (_n == 0) return false;
+    const double mean = _diff / _n;
+    const double var = std::max(0.0, _diff_sq / _n - mean * mean);
+    return mean > margin * std::sqrt(var / _n);
+  }
+
+ private:
+  double _total = 0, _diff = 0, _diff_sq = 0;
+  int _n = 0;
+};
+
 }  // namespace
 
 StrongBot::StrongBot(std::uint64_t seed) : _rng(seed), _easy(seed ^ 0x5bd1e995u) {}
@@ -77,45 +101,56 @@ Action StrongBot::choose(const SeatView& v) {
   if (moves.size() == 1) return moves.front();
 
   const DeckMasks masks(*v.deck);
-  const int samples =
-      std::clamp(PLAYOUTS / static_cast<int>(moves.size()), MIN_SAMPLES, MAX_SAMPLES);
-  std::vector<double> total(moves.size(), 0.0);
-  std::vector<double> each(moves.size() * static_cast<std::size_t>(samples), 0.0);
-  for (int k = 0; k < samples; ++k) {
-    shuffle(unseen, _rng);
-    const std::vector<int> hidden(unseen.begin(), unseen.begin() + static_cast<long>(dealt));
-    const Playout start(masks, v, hidden);
-    // Every move meets the same hidden cards, so their difference is the move's own.
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-      Playout p = start;
-      p.apply(moves[i]);
-      const double coins = p.finish_for(v.seat);
-      // GO or STOP is weighed by the coins alone.
-      const double won = v.phase == Phase::Drovik ? 0 : coins > 0 ? 1 : coins < 0 ? -1 : 0;
-      total[i] += coins + WIN_WORTH * won;
-      each[static_cast<std::size_t>(k) * moves.size() + i] = coins + WIN_WORTH * won;
-    }
+  const bool go_or_stop = v.phase == Phase::Drovik;
+  // The easy bot's move is weighed on every sample: the search must beat it to leave it.
+  std::size_t baseline = moves.size();
+  if (!go_or_stop) {
+    Action easy = _easy.choose(v);
+    if (easy.t == ActionType::Play && easy.can_shake) easy.shake = true;
+    baseline =
+        static_cast<std::size_t>(std::find(moves.begin(), moves.end(), easy) - moves.begin());
   }
-  const auto best =
-      static_cast<std::size_t>(std::max_element(total.begin(), total.end()) - total.begin());
-  if (v.phase == Phase::Drovik) return moves[best];
+  // Sequential halving: each stage spends an equal share of the work on the moves still in the
+  // running, on fresh samples that every one of them meets, then drops the worse half (never
+  // the baseline). The moves worth a closer look so get most of the samples.
+  std::vector<std::size_t> alive(moves.size());
+  for (std::size_t i = 0; i < alive.size(); ++i) alive[i] = i;
+  std::vector<MoveTally> tally(moves.size());
+  std::vector<double> outcome(moves.size(), 0.0);
+  int stages = 1;
+  while ((std::size_t{1} << stages) < moves.size()) ++stages;
+  for (int stage = 0; stage < stages && alive.size() > 1; ++stage) {
+    long work = 0;
+    for (int k = 0; k < MAX_SAMPLES && (k < MIN_SAMPLES || work < WORK / stages); ++k) {
+      shuffle(unseen, _rng);
+      const std::vector<int> hidden(unseen.begin(), unseen.begin() + static_cast<long>(dealt));
+      const Playout start(masks, v, hidden);
+      for (std::size_t i : alive) {
+        Playout p = start;
+        p.apply(moves[i]);
+        const double coins = p.finish_for(v.seat);
+        work += p.moves_played() + 1;
+        // GO or STOP is weighed by the coins alone.
+        const double won = go_or_stop ? 0 : coins > 0 ? 1 : coins < 0 ? -1 : 0;
+        outcome[i] = coins + WIN_WORTH * won;
+      }
+      for (std::size_t i : alive)
+        tally[i].add(outcome[i], baseline < moves.size() ? outcome[baseline] : 0.0);
+    }
+    std::stable_sort(alive.begin(), alive.end(), [&](std::size_t x, std::size_t y) {
+      return tally[x].mean() > tally[y].mean();
+    });
+    alive.resize((alive.size() + 1) / 2);
+    if (baseline < moves.size() && std::find(alive.begin(), alive.end(), baseline) == alive.end())
+      alive.push_back(baseline);
+  }
+  std::size_t best = alive.front();
+  for (std::size_t i : alive)
+    if (tally[i].mean() > tally[best].mean()) best = i;
+  if (baseline >= moves.size() || best == baseline) return moves[best];
   // The easy bot's move stands unless the search is sure it found better: a difference within
   // the noise of the samples is no reason to leave it.
-  Action easy = _easy.choose(v);
-  if (easy.t == ActionType::Play && easy.can_shake) easy.shake = true;
-  const auto e =
-      static_cast<std::size_t>(std::find(moves.begin(), moves.end(), easy) - moves.begin());
-  if (e >= moves.size() || e == best) return moves[best];
-  double sum = 0, sq = 0;
-  for (int k = 0; k < samples; ++k) {
-    const double d = each[static_cast<std::size_t>(k) * moves.size() + best] -
-                     each[static_cast<std::size_t>(k) * moves.size() + e];
-    sum += d;
-    sq += d * d;
-  }
-  const double mean = sum / samples;
-  const double var = std::max(0.0, sq / samples - mean * mean);
-  return mean > MARGIN * std::sqrt(var / samples) ? moves[best] : moves[e];
+  return tally[best].beats_baseline_by(MARGIN) ? moves[best] : moves[baseline];
 }
 
 }  // namespace drovik::rules

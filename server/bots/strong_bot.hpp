@@ -6,11 +6,12 @@
 
 namespace drovik::rules {
 
-// The bot of the pro rooms and above. It decides from its seat's view only: for each move it
-// may make it plays the round out many times, each time over a fresh sample of the cards it
-// cannot see (the other hands and the pile, dealt at random from what is left), and keeps the
-// move that wins it the most coins on average; GO or STOP is chosen the same way. The same seed
-// and the same view give the same move.
+// The bot of the pro rooms and above. It decides from its seat's view only: it plays each move
+// it may make and then the round out many times, each time over a fresh sample of the cards it
+// cannot see (the other hands and the pile, dealt at random from what is left); the moves that
+// do worse are dropped stage by stage, and the
+// easy bot's own move stands unless another clearly wins more rounds. GO or STOP goes by the
+// expected coins. The same seed and the same view give the same move.
 class StrongBot {
  public:
   explicit StrongBot(std::uint64_t seed = 0);
