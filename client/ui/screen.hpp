@@ -119,11 +119,13 @@ class Screen : public gui::Control {
   // The bottom dock with its five tabs; `active` is the target name of this screen's tab.
   void nav_dock(const std::string& active);
 
-  // The live controls of the top bar: "avatar", "name", "xp", "coins" (each when built).
-  std::map<std::string, gui::Control*> _top;
+  // A live control of the top bar: "avatar", "name", "xp" or "coins"; none when this screen's
+  // bar has no such part.
+  gui::Control* top_part(const std::string& key) const;
 
  private:
   bool _entered = false;
+  std::map<std::string, gui::Control*> _top;
 };
 
 }  // namespace drovik

@@ -84,6 +84,11 @@ void Screen::top_bar(const std::string& title, const std::string& back) {
   refresh_top();
 }
 
+gui::Control* Screen::top_part(const std::string& key) const {
+  auto found = _top.find(key);
+  return found == _top.end() ? nullptr : found->second;
+}
+
 void Screen::refresh_top() {
   if (!shown()) return;
   const Store& saved = store();

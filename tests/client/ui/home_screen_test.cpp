@@ -65,7 +65,7 @@ TEST_F(HomeTest, EmptySnapshotShowsNoRewardsAndTheGenericSubtitle) {
   EXPECT_FALSE(on_screen(home->login_button()));
   EXPECT_FALSE(on_screen(home->refill_button()));
   EXPECT_EQ(home->quick_subtitle().text(), "3-player Drovik");
-  EXPECT_EQ(static_cast<gui::Label*>(home->_top.at("coins"))->text(), "...");
+  EXPECT_EQ(static_cast<gui::Label*>(home->top_part("coins"))->text(), "...");
   EXPECT_NE(label_with(home->quest_box(), "TODAY'S QUESTS"), nullptr);
   for (const auto& text : label_texts(home->quest_box())) {
     EXPECT_EQ(text.find("TO CLAIM"), std::string::npos) << text;

@@ -133,14 +133,14 @@ TEST_F(MoreFixture, SaveSendsTheTrimmedNameAndAvatarThenRefreshes) {
 
   ASSERT_TRUE(f.server().reply("/api/player", 200, {{"ok", true}}));
   f.h().step();
-  EXPECT_EQ(static_cast<gui::Label*>(screen->_top.at("name"))->text(), "LV3 Tester")
+  EXPECT_EQ(static_cast<gui::Label*>(screen->top_part("name"))->text(), "LV3 Tester")
       << "the top bar changes once the snapshot is refreshed";
   ASSERT_TRUE(f.server().reply("/api/me", 200, player("Neo", 3)));
   f.h().step();
   gui::Label* saved = toast("Saved");
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->get_color("font_color"), UiTheme::GOOD);
-  EXPECT_EQ(static_cast<gui::Label*>(screen->_top.at("name"))->text(), "LV3 Neo");
+  EXPECT_EQ(static_cast<gui::Label*>(screen->top_part("name"))->text(), "LV3 Neo");
 
   // A refusal keeps what was typed and chosen.
   f.h().run_for(2.5);

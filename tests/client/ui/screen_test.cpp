@@ -140,7 +140,7 @@ TEST(ScreenBase, EveryButtonPressClicksBeforeItsOwnReaction) {
 }
 
 gui::Label* top_label(Screen& screen, const char* key) {
-  return static_cast<gui::Label*>(screen._top.at(key));
+  return static_cast<gui::Label*>(screen.top_part(key));
 }
 
 TEST(ScreenBase, TheProfileBarFallsBackFieldByField) {
@@ -148,8 +148,8 @@ TEST(ScreenBase, TheProfileBarFallsBackFieldByField) {
   store().data["name"] = "Saved";
   store().data["avatar"] = 4;
   auto* screen = h.show(std::make_unique<ProbeScreen>("home", [](ProbeScreen& s) { s.top_bar(); }));
-  auto* xp = static_cast<gui::ProgressBar*>(screen->_top.at("xp"));
-  auto* avatar = static_cast<gui::TextureRect*>(screen->_top.at("avatar"));
+  auto* xp = static_cast<gui::ProgressBar*>(screen->top_part("xp"));
+  auto* avatar = static_cast<gui::TextureRect*>(screen->top_part("avatar"));
 
   // Before the first snapshot.
   EXPECT_EQ(top_label(*screen, "coins")->text(), "...");
@@ -192,10 +192,10 @@ TEST(ScreenBase, TheTitledBarHasBackTitleAndCoinsOnly) {
   test::ScreenHarness h;
   auto* screen = h.show(
       std::make_unique<ProbeScreen>("quests", [](ProbeScreen& s) { s.top_bar("QUESTS", "home"); }));
-  EXPECT_EQ(screen->_top.count("avatar"), 0u);
-  EXPECT_EQ(screen->_top.count("name"), 0u);
-  EXPECT_EQ(screen->_top.count("xp"), 0u);
-  EXPECT_EQ(screen->_top.count("coins"), 1u);
+  EXPECT_EQ(screen->top_part("avatar"), nullptr);
+  EXPECT_EQ(screen->top_part("name"), nullptr);
+  EXPECT_EQ(screen->top_part("xp"), nullptr);
+  EXPECT_NE(screen->top_part("coins"), nullptr);
   auto* title =
       test::find_first<gui::Label>(*screen, [](gui::Label& l) { return l.text() == "QUESTS"; });
   ASSERT_NE(title, nullptr);

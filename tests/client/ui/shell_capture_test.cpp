@@ -54,8 +54,8 @@ void capture_shell(const std::vector<std::string>& args, gui::Vec2 window,
   anim::spawn(screen->life(), ask_to_leave(*screen));
   h.run_for(0.2);
 
-  EXPECT_EQ(static_cast<gui::Label*>(screen->_top.at("name"))->text(), "LV12 Ana");
-  EXPECT_EQ(static_cast<gui::Label*>(screen->_top.at("coins"))->text(), "1,234,567");
+  EXPECT_EQ(static_cast<gui::Label*>(screen->top_part("name"))->text(), "LV12 Ana");
+  EXPECT_EQ(static_cast<gui::Label*>(screen->top_part("coins"))->text(), "1,234,567");
   std::vector<NavButton*> tabs = test::find_all<NavButton>(*screen);
   ASSERT_EQ(tabs.size(), 5u);
   EXPECT_TRUE(tabs[0]->active);
