@@ -4,10 +4,15 @@
 #include "platform/core/platform_info.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/services/net_fixture.hpp"
-#include "tests/client/services/test_server.hpp"
+#include "tests/platform/support/test_servers.hpp"
 
 namespace drovik::testing {
 namespace {
+
+using net::test::CannedReply;
+using net::test::ReceivedRequest;
+using net::test::TestServer;
+using net::test::UpgradeMode;
 
 using NetApiTest = NetFixture;
 
@@ -46,7 +51,7 @@ std::vector<CallCase> every_call() {
 
 TEST_F(NetApiTest, EveryCallSendsItsMethodPathBodyAndHeaders) {
   TestServer server;
-  Net& net = make_net(server.base());
+  Net& net = make_net(server.url(""));
   for (bool with_account : {true, false}) {
     for (const CallCase& c : every_call()) {
       SCOPED_TRACE(std::string(c.what) + (with_account ? " with account" : " without account"));
@@ -60,16 +65,16 @@ TEST_F(NetApiTest, EveryCallSendsItsMethodPathBodyAndHeaders) {
       ASSERT_TRUE(run(c.call(net)).has_value());
       const auto seen = server.requests();
       ASSERT_EQ(seen.size(), before + 1);
-      const SeenRequest& request = seen.back();
+      const ReceivedRequest& request = seen.back();
       EXPECT_EQ(request.method, c.method);
       EXPECT_EQ(request.target, c.target);
       EXPECT_EQ(request.body, c.body);
       EXPECT_EQ(request.header("content-type"), "application/json");
-      EXPECT_NE(request.header("accept-encoding").find("gzip"), std::string::npos);
+      EXPECT_NE(request.header("accept-encoding").value_or("").find("gzip"), std::string::npos);
       if (with_account && c.authenticated) {
         EXPECT_EQ(request.header("x-player"), "p1:tk");
       } else {
-        EXPECT_FALSE(request.has_header("x-player"));
+        EXPECT_FALSE(request.header("x-player").has_value());
       }
     }
   }
@@ -77,7 +82,7 @@ TEST_F(NetApiTest, EveryCallSendsItsMethodPathBodyAndHeaders) {
 
 TEST_F(NetApiTest, AccountsStoredAsNumbersAreSentAsText) {
   TestServer server;
-  Net& net = make_net(server.base());
+  Net& net = make_net(server.url(""));
   set_account({{"id", 42}, {"token", 7.0}});
   run(net.refresh());
   EXPECT_EQ(server.requests().back().header("x-player"), "42:7");
@@ -85,7 +90,7 @@ TEST_F(NetApiTest, AccountsStoredAsNumbersAreSentAsText) {
 
 TEST_F(NetApiTest, RepliesBecomeResults) {
   TestServer server;
-  Net& net = make_net(server.base());
+  Net& net = make_net(server.url(""));
   struct Case {
     CannedReply reply;
     bool ok;
@@ -97,7 +102,10 @@ TEST_F(NetApiTest, RepliesBecomeResults) {
       {{204, ""}, true, "{}", "Something went wrong (204)"},
       {{200, "[1,2]"}, true, "{}", "Something went wrong (200)"},
       {{200, "not json"}, true, "{}", "Something went wrong (200)"},
-      {{500, "<html>oops</html>", "text/html"}, false, "{}", "Something went wrong (500)"},
+      {{500, "<html>oops</html>", {{"content-type", "text/html"}}},
+       false,
+       "{}",
+       "Something went wrong (500)"},
       {{400, R"({"error":"That name is taken."})"},
        false,
        R"({"error":"That name is taken."})",
@@ -120,7 +128,7 @@ TEST_F(NetApiTest, NoReplyIsCodeZeroWithTheConnectionText) {
   std::string base;
   {
     TestServer gone;
-    base = gone.base();
+    base = gone.url("");
   }
   Net& net = make_net(base);
   auto result = run(net.rooms());
@@ -138,7 +146,7 @@ TEST_F(NetApiTest, OverlappingCallsEachGetTheirOwnReply) {
   TestServer server;
   server.reply("/api/rooms", {200, R"({"which":"rooms"})"});
   server.reply("/api/me", {200, R"({"which":"me"})"});
-  Net& net = make_net(server.base());
+  Net& net = make_net(server.url(""));
   auto rooms = std::make_shared<std::optional<ApiResult>>();
   auto me = std::make_shared<std::optional<ApiResult>>();
   anim::spawn(life.token(), detail::keep_result(net.rooms(), rooms));
@@ -150,7 +158,7 @@ TEST_F(NetApiTest, OverlappingCallsEachGetTheirOwnReply) {
 
 TEST_F(NetApiTest, AccountCallsStoreTheAccountOnlyWhenTheReplyHoldsAnId) {
   TestServer server;
-  Net& net = make_net(server.base());
+  Net& net = make_net(server.url(""));
   struct Case {
     const char* what;
     CannedReply reply;
@@ -195,7 +203,7 @@ TEST_F(NetApiTest, AccountCallsStoreTheAccountOnlyWhenTheReplyHoldsAnId) {
 
 TEST_F(NetApiTest, RefreshReplacesTheSnapshotOnlyOnSuccess) {
   TestServer server;
-  Net& net = make_net(server.base());
+  Net& net = make_net(server.url(""));
   int changes = 0;
   store().changed.connect(life.token(), [&] { ++changes; });
   server.reply("/api/me", {200, R"({"profile":{"name":"Ana","avatar":7,"coins":5}})"});

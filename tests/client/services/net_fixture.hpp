@@ -63,8 +63,9 @@ class NetFixture : public ::testing::Test {
     anim::scheduler().run_frame(dt);
   }
 
-  // Frames of `dt` game seconds, pausing a little real time between them so the server thread
-  // can answer, until `done` or `limit` real seconds.
+  // Frames of `dt` game seconds, pausing a little real time between them so the bytes of the
+  // test server (on the same event loop) can cross the loopback, until `done` or `limit` real
+  // seconds.
   template <class Done>
   bool frames_until(Done done, double dt = FRAME, double limit = 5.0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);

@@ -4,10 +4,15 @@
 
 #include "platform/json/loose.hpp"
 #include "tests/client/services/net_fixture.hpp"
-#include "tests/client/services/test_server.hpp"
+#include "tests/platform/support/test_servers.hpp"
 
 namespace drovik::testing {
 namespace {
+
+using net::test::CannedReply;
+using net::test::ReceivedRequest;
+using net::test::TestServer;
+using net::test::UpgradeMode;
 
 constexpr const char* CANT_REACH_TABLE = "Can't reach the table. Check your connection.";
 
@@ -17,7 +22,7 @@ class NetTableTest : public NetFixture {
  protected:
   NetTableTest() {
     server.reply("/api/match", {200, R"({"table":"t 1"})"});
-    make_net(server.base());
+    make_net(server.url(""));
     set_account({{"id", "p1"}, {"token", "tk"}});
     net_service->table_message.connect(life.token(), [this](const boost::json::object& message) {
       messages.push_back(json::get_text(message, "t"));
@@ -38,7 +43,7 @@ class NetTableTest : public NetFixture {
 
   int hellos() const {
     int count = 0;
-    for (const auto& text : server.ws_received()) {
+    for (const auto& text : server.received()) {
       if (json::get_text(json::parse_object(text).value_or(boost::json::object()), "t") ==
           "hello") {
         ++count;
@@ -76,8 +81,8 @@ TEST_F(NetTableTest, JoinPostsTheRoomOpensTheTableAndSaysHello) {
   EXPECT_EQ(requests.back().body, R"({"room":"dv-rookie"})");
   EXPECT_EQ(requests.back().header("x-player"), "p1:tk");
   EXPECT_EQ(server.upgrades(), std::vector<std::string>{"/api/table/t%201"});
-  ASSERT_EQ(server.ws_received().size(), 1u);
-  EXPECT_EQ(server.ws_received()[0], R"({"t":"hello","id":"p1","token":"tk"})");
+  ASSERT_EQ(server.received().size(), 1u);
+  EXPECT_EQ(server.received()[0], R"({"t":"hello","id":"p1","token":"tk"})");
 }
 
 TEST_F(NetTableTest, JoinFailuresGiveTheirTexts) {
@@ -92,7 +97,10 @@ TEST_F(NetTableTest, JoinFailuresGiveTheirTexts) {
        {409, R"({"error":"Not enough coins."})"},
        UpgradeMode::accept,
        "Not enough coins."},
-      {"bare failure", {500, "x", "text/plain"}, UpgradeMode::accept, "Something went wrong (500)"},
+      {"bare failure",
+       {500, "x", {{"content-type", "text/plain"}}},
+       UpgradeMode::accept,
+       "Something went wrong (500)"},
       {"no table in the reply", {200, "{}"}, UpgradeMode::accept, CANT_REACH_TABLE},
       {"socket refused", {200, R"({"table":"t 1"})"}, UpgradeMode::refuse, CANT_REACH_TABLE},
       {"socket never opens", {200, R"({"table":"t 1"})"}, UpgradeMode::silent, CANT_REACH_TABLE},
@@ -114,7 +122,7 @@ TEST_F(NetTableTest, UnreachableServerLeavesTheLinkIdle) {
   std::string base;
   {
     TestServer gone;
-    base = gone.base();
+    base = gone.url("");
   }
   make_net(base);
   auto text = run(net().join_room("dv-rookie"));
@@ -150,7 +158,7 @@ TEST_F(NetTableTest, SendOnlyWhileOpenAndLeaveSaysSoQuietly) {
   EXPECT_FALSE(net().in_table());
   net().send({{"t", "ready"}});  // after leaving
   settle();
-  EXPECT_EQ(server.ws_received(),
+  EXPECT_EQ(server.received(),
             (std::vector<std::string>{R"({"t":"hello","id":"p1","token":"tk"})",
                                       R"({"t":"emote","id":2})", R"({"t":"leave"})"}));
   EXPECT_TRUE(closed.empty());

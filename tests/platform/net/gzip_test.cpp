@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_servers.hpp"
+#include "tests/platform/support/test_servers.hpp"
 
 namespace drovik::net {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <map>
 
-#include "test_servers.hpp"
+#include "tests/platform/support/test_servers.hpp"
 
 namespace drovik::net {
 namespace {
 
 using test::CannedReply;
-using test::HttpTestServer;
 using test::ReceivedRequest;
+using test::TestServer;
 
 // Sends one request and polls the loop until its reply (or five seconds).
 HttpResponse fetch(HttpRequest request, HttpClient client = HttpClient()) {
@@ -41,7 +41,7 @@ TEST(HttpClient, ReportsStatusBodyAndHeaders) {
   };
   std::map<std::string, const Case*> routes;
   for (const auto& c : cases) routes[c.path] = &c;
-  HttpTestServer server([&](const ReceivedRequest& request) {
+  TestServer server([&](const ReceivedRequest& request) {
     const Case& c = *routes.at(request.target);
     return test::answer(c.status, c.body, {{"X-Route", c.path}});
   });
@@ -56,7 +56,7 @@ TEST(HttpClient, ReportsStatusBodyAndHeaders) {
 }
 
 TEST(HttpClient, SendsMethodTargetHeadersAndBody) {
-  HttpTestServer server([](const ReceivedRequest&) { return CannedReply{}; });
+  TestServer server([](const ReceivedRequest&) { return CannedReply{}; });
   HttpRequest post = get(server.url("/api/refill?x=1"));
   post.method = "POST";
   post.headers = {{"content-type", "application/json"}, {"x-player", "7:secret"}};
@@ -88,7 +88,7 @@ TEST(HttpClient, SendsMethodTargetHeadersAndBody) {
 TEST(HttpClient, AsksForAndInflatesGzip) {
   std::string big;
   for (int i = 0; i < 5000; ++i) big += R"({"id":)" + std::to_string(i) + R"(,"name":"row"},)";
-  HttpTestServer server([&](const ReceivedRequest& request) {
+  TestServer server([&](const ReceivedRequest& request) {
     CannedReply reply = test::answer(200, big);
     reply.gzip = request.header("accept-encoding").value_or("").find("gzip") != std::string::npos;
     return reply;
@@ -117,7 +117,7 @@ TEST(HttpClient, RefusesRepliesItCannotUse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HttpTestServer server([&](const ReceivedRequest&) { return c.reply; });
+    TestServer server([&](const ReceivedRequest&) { return c.reply; });
     HttpClient client;
     client.set_max_body_bytes(2000);
     HttpRequest request = get(server.url("/"));
@@ -129,7 +129,7 @@ TEST(HttpClient, RefusesRepliesItCannotUse) {
 }
 
 TEST(HttpClient, NoReplyGivesStatusZeroAndAReason) {
-  HttpTestServer silent([](const ReceivedRequest&) {
+  TestServer silent([](const ReceivedRequest&) {
     CannedReply reply;
     reply.silent = true;
     return reply;
@@ -175,7 +175,7 @@ TEST(HttpClient, CallbackRunsFromThePollEvenWhenTheRequestCannotStart) {
 }
 
 TEST(HttpClient, RequestsInFlightAreIndependent) {
-  HttpTestServer server([](const ReceivedRequest& request) {
+  TestServer server([](const ReceivedRequest& request) {
     CannedReply reply = test::answer(200, "reply to " + request.target);
     reply.silent = request.target == "/slow";
     return reply;
@@ -205,7 +205,7 @@ TEST(HttpClient, RequestsInFlightAreIndependent) {
 
 TEST(HttpClient, CancelledRequestNeverCallsBack) {
   bool answer = false;
-  HttpTestServer server([&](const ReceivedRequest&) {
+  TestServer server([&](const ReceivedRequest&) {
     CannedReply reply;
     reply.silent = !answer;
     return reply;
@@ -228,10 +228,10 @@ TEST(HttpClient, CancelledRequestNeverCallsBack) {
 
 TEST(HttpClient, HttpsVerifiesTheServerName) {
   test::install_test_trust_store();
-  HttpTestServer trusted([](const ReceivedRequest&) { return test::answer(200, "secure"); },
-                         test::TestCert::trusted);
-  HttpTestServer misnamed([](const ReceivedRequest&) { return test::answer(200, "secure"); },
-                          test::TestCert::wrong_name);
+  TestServer trusted([](const ReceivedRequest&) { return test::answer(200, "secure"); },
+                     test::TestCert::trusted);
+  TestServer misnamed([](const ReceivedRequest&) { return test::answer(200, "secure"); },
+                      test::TestCert::wrong_name);
   const HttpResponse good = fetch(get(trusted.url("/api/me")));
   EXPECT_EQ(good.status, 200);
   EXPECT_EQ(good.body, "secure");

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "test_servers.hpp"
+#include "tests/platform/support/test_servers.hpp"
 
 namespace drovik::net {
 namespace {
 
-using test::WsTestServer;
+// The kit's server answering on its WebSocket side: it echoes, and obeys its commands.
+struct EchoServer : test::TestServer {
+  explicit EchoServer(test::TestCert cert = test::TestCert::none) : TestServer({}, cert) {
+    set_ws_replies(test::WsReplies::commands);
+  }
+};
 
 bool wait_for(const std::function<bool()>& done) {
   return event_loop().poll_until(done, 10.0);
@@ -34,10 +39,10 @@ std::vector<std::string> receive(WebSocketClient& client, std::size_t count) {
 }
 
 TEST(WebSocketClient, ConnectsAndEchoes) {
-  WsTestServer server;
+  EchoServer server;
   WebSocketClient client;
   EXPECT_EQ(client.ready_state(), ReadyState::closed);
-  ASSERT_TRUE(client.connect(server.url("/api/table/t1")));
+  ASSERT_TRUE(client.connect(server.ws_url("/api/table/t1")));
   EXPECT_EQ(client.ready_state(), ReadyState::connecting);
   EXPECT_FALSE(client.send_text("too early"));  // nothing can go out before the upgrade
   ASSERT_TRUE(wait_open(client));
@@ -49,9 +54,9 @@ TEST(WebSocketClient, ConnectsAndEchoes) {
 }
 
 TEST(WebSocketClient, CarriesA900KibMessageBothWays) {
-  WsTestServer server;
+  EchoServer server;
   WebSocketClient client;
-  ASSERT_TRUE(client.connect(server.url()));
+  ASSERT_TRUE(client.connect(server.ws_url()));
   ASSERT_TRUE(wait_open(client));
   std::string big(900 * 1024, ' ');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
@@ -76,10 +81,10 @@ TEST(WebSocketClient, InboundSizeLimit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit << " size " << c.size);
-    WsTestServer server;
+    EchoServer server;
     WebSocketClient client;
     if (c.limit) client.set_max_message_bytes(c.limit);
-    ASSERT_TRUE(client.connect(server.url()));
+    ASSERT_TRUE(client.connect(server.ws_url()));
     ASSERT_TRUE(wait_open(client));
     client.send_text("big " + std::to_string(c.size));
     if (c.delivered) {
@@ -98,9 +103,9 @@ TEST(WebSocketClient, InboundSizeLimit) {
 }
 
 TEST(WebSocketClient, KeepsMessageOrderBothWays) {
-  WsTestServer server;
+  EchoServer server;
   WebSocketClient client;
-  ASSERT_TRUE(client.connect(server.url()));
+  ASSERT_TRUE(client.connect(server.ws_url()));
   ASSERT_TRUE(wait_open(client));
   // Sent back to back, so most wait behind a write in flight.
   std::vector<std::string> sent;
@@ -130,9 +135,9 @@ TEST(WebSocketClient, ServerEndingTheConnection) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
-    WsTestServer server;
+    EchoServer server;
     WebSocketClient client;
-    ASSERT_TRUE(client.connect(server.url()));
+    ASSERT_TRUE(client.connect(server.ws_url()));
     ASSERT_TRUE(wait_open(client));
     client.send_text(c.command);
     ASSERT_TRUE(wait_closed(client));
@@ -146,9 +151,9 @@ TEST(WebSocketClient, ServerEndingTheConnection) {
 }
 
 TEST(WebSocketClient, CloseSendsQueuedMessagesFirst) {
-  WsTestServer server;
+  EchoServer server;
   WebSocketClient client;
-  ASSERT_TRUE(client.connect(server.url()));
+  ASSERT_TRUE(client.connect(server.ws_url()));
   ASSERT_TRUE(wait_open(client));
   client.send_text(R"({"type":"leave"})");
   client.close(1000, "done");
@@ -163,10 +168,10 @@ TEST(WebSocketClient, CloseSendsQueuedMessagesFirst) {
 }
 
 TEST(WebSocketClient, DroppingAnOpenClientClosesPolitely) {
-  WsTestServer server;
+  EchoServer server;
   {
     WebSocketClient client;
-    ASSERT_TRUE(client.connect(server.url()));
+    ASSERT_TRUE(client.connect(server.ws_url()));
     ASSERT_TRUE(wait_open(client));
   }
   ASSERT_TRUE(wait_for([&] { return !server.client_closes().empty(); }));
@@ -174,10 +179,10 @@ TEST(WebSocketClient, DroppingAnOpenClientClosesPolitely) {
 }
 
 TEST(WebSocketClient, FailedConnectionsSayWhy) {
-  test::HttpTestServer not_websocket(
-      [](const test::ReceivedRequest&) { return test::answer(404, "no such table"); });
+  test::TestServer not_websocket;
+  not_websocket.set_upgrade_mode(test::UpgradeMode::refuse);
   const std::string refused = "ws://127.0.0.1:" + std::to_string(test::unused_port()) + "/";
-  const std::string plain_http = "ws" + not_websocket.url("/api/table/x").substr(4);
+  const std::string plain_http = not_websocket.ws_url("/api/table/x");
   for (const std::string& url : {refused, plain_http}) {
     SCOPED_TRACE(url);
     WebSocketClient client;
@@ -196,15 +201,12 @@ TEST(WebSocketClient, FailedConnectionsSayWhy) {
 }
 
 TEST(WebSocketClient, ClosingWhileConnectingAbandonsTheAttempt) {
-  // Accepts the upgrade request, then never answers it.
-  test::HttpTestServer silent([](const test::ReceivedRequest&) {
-    test::CannedReply reply;
-    reply.silent = true;
-    return reply;
-  });
+  // Reads the upgrade request, then never answers it.
+  test::TestServer silent;
+  silent.set_upgrade_mode(test::UpgradeMode::silent);
   WebSocketClient client;
-  ASSERT_TRUE(client.connect("ws" + silent.url("/").substr(4)));
-  ASSERT_TRUE(wait_for([&] { return silent.requests().size() == 1; }));
+  ASSERT_TRUE(client.connect(silent.ws_url()));
+  ASSERT_TRUE(wait_for([&] { return silent.upgrades().size() == 1; }));
   EXPECT_EQ(client.ready_state(), ReadyState::connecting);
   client.close();
   EXPECT_EQ(client.ready_state(), ReadyState::closed);
@@ -212,8 +214,8 @@ TEST(WebSocketClient, ClosingWhileConnectingAbandonsTheAttempt) {
   EXPECT_EQ(client.ready_state(), ReadyState::closed);
 
   // The same client can connect again afterwards.
-  WsTestServer server;
-  ASSERT_TRUE(client.connect(server.url()));
+  EchoServer server;
+  ASSERT_TRUE(client.connect(server.ws_url()));
   ASSERT_TRUE(wait_open(client));
   client.send_text("again");
   EXPECT_EQ(receive(client, 1), std::vector<std::string>{"again"});
@@ -221,17 +223,17 @@ TEST(WebSocketClient, ClosingWhileConnectingAbandonsTheAttempt) {
 
 TEST(WebSocketClient, SecureSocketsCheckTheCertificate) {
   test::install_test_trust_store();
-  WsTestServer trusted(test::TestCert::trusted);
+  EchoServer trusted(test::TestCert::trusted);
   WebSocketClient client;
-  ASSERT_TRUE(client.connect(trusted.url("/api/table/t1")));
-  EXPECT_EQ(trusted.url().substr(0, 6), "wss://");
+  ASSERT_TRUE(client.connect(trusted.ws_url("/api/table/t1")));
+  EXPECT_EQ(trusted.ws_url().substr(0, 6), "wss://");
   ASSERT_TRUE(wait_open(client)) << client.error();
   client.send_text("secret");
   EXPECT_EQ(receive(client, 1), std::vector<std::string>{"secret"});
 
-  WsTestServer misnamed(test::TestCert::wrong_name);
+  EchoServer misnamed(test::TestCert::wrong_name);
   WebSocketClient doubtful;
-  ASSERT_TRUE(doubtful.connect(misnamed.url()));
+  ASSERT_TRUE(doubtful.connect(misnamed.ws_url()));
   ASSERT_TRUE(wait_closed(doubtful));
   EXPECT_NE(doubtful.error().find("certificate verify failed"), std::string::npos)
       << doubtful.error();

@@ -1,4 +1,4 @@
-#include "test_servers.hpp"
+#include "tests/platform/support/test_servers.hpp"
 
 #include <stdlib.h>
 #include <strings.h>
@@ -18,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -91,7 +92,7 @@ std::unique_ptr<asio::ssl::context> server_tls(TestCert cert) {
   return context;
 }
 
-// --- a listening socket shared by both servers ---------------------------------------------------
+// --- the listening socket ---------------------------------------------------
 
 struct Listener {
   tcp::acceptor acceptor{io()};
@@ -145,7 +146,7 @@ void server_handshake(Stream& stream, Next next) {
 
 }  // namespace
 
-// --- HTTP --------------------------------------------------------------------------------------
+// --- the server's state --------------------------------------------------------------------------
 
 std::optional<std::string> ReceivedRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
@@ -156,149 +157,74 @@ std::optional<std::string> ReceivedRequest::header(std::string_view name) const 
   return std::nullopt;
 }
 
-struct HttpTestServer::State {
-  HttpHandler handler;
-  Listener listener;
-  std::vector<ReceivedRequest> requests;
-  std::vector<std::shared_ptr<void>> silent;  // connections kept open, never answered
-
-  State(HttpHandler h, TestCert cert) : handler(std::move(h)), listener(cert) {}
-};
-
 namespace {
 
-template <class Stream>
-class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
- public:
-  HttpSession(tcp::socket socket, std::shared_ptr<HttpTestServer::State> state)
-      : _stream(make_stream<Stream>(std::move(socket), state->listener.tls.get())),
-        _state(std::move(state)) {}
-
-  void start() {
-    server_handshake(_stream, [self = this->shared_from_this()](error_code ec) {
-      if (!ec) self->read();
-    });
-  }
-
-  void shut() {
-    error_code ignored;
-    beast::get_lowest_layer(_stream).socket().close(ignored);
-  }
-
- private:
-  void read() {
-    http::async_read(_stream, _buffer, _request,
-                     [self = this->shared_from_this()](error_code ec, std::size_t) {
-                       if (!ec) self->answer();
-                     });
-  }
-
-  void answer() {
-    ReceivedRequest received;
-    received.method = std::string(_request.method_string());
-    received.target = std::string(_request.target());
-    for (const auto& field : _request) {
-      received.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+bool has_header(const HttpHeaders& headers, std::string_view name) {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), key.size()) == 0) {
+      return true;
     }
-    received.body = _request.body();
-    const CannedReply reply = _state->handler(received);
-    _state->requests.push_back(std::move(received));
-    if (reply.silent) {
-      _state->silent.push_back(this->shared_from_this());
-      return;
-    }
-    _response.result(static_cast<unsigned>(reply.status));
-    _response.version(11);
-    for (const auto& [name, value] : reply.headers) _response.set(name, value);
-    if (reply.gzip) {
-      _response.set(http::field::content_encoding, "gzip");
-      _response.body() = gzip_compress(reply.body);
-    } else {
-      _response.body() = reply.body;
-    }
-    _response.keep_alive(false);
-    _response.prepare_payload();
-    http::async_write(_stream, _response,
-                      [self = this->shared_from_this()](error_code, std::size_t) {
-                        error_code ignored;
-                        beast::get_lowest_layer(self->_stream)
-                            .socket()
-                            .shutdown(tcp::socket::shutdown_send, ignored);
-                      });
   }
-
-  Stream _stream;
-  std::shared_ptr<HttpTestServer::State> _state;
-  beast::flat_buffer _buffer;
-  http::request<http::string_body> _request;
-  http::response<http::string_body> _response;
-};
-
-template <class State, template <class> class Session>
-void accept_loop(const std::shared_ptr<State>& state) {
-  state->listener.acceptor.async_accept(io(), [state](error_code ec, tcp::socket socket) {
-    if (ec) return;
-    if (state->listener.tls) {
-      auto session =
-          std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(std::move(socket), state);
-      track(state->listener, session);
-      session->start();
-    } else {
-      auto session = std::make_shared<Session<beast::tcp_stream>>(std::move(socket), state);
-      track(state->listener, session);
-      session->start();
-    }
-    accept_loop<State, Session>(state);
-  });
+  return false;
 }
+
+// An open WebSocket connection, whatever its stream.
+class WsLink {
+ public:
+  virtual ~WsLink() = default;
+  virtual void send(std::string text) = 0;
+  virtual void drop() = 0;
+};
 
 }  // namespace
 
-HttpTestServer::HttpTestServer(HttpHandler handler, TestCert cert)
-    : _state(std::make_shared<State>(std::move(handler), cert)) {
-  accept_loop<State, HttpSession>(_state);
-}
-
-HttpTestServer::~HttpTestServer() {
-  _state->listener.stop();
-  _state->silent.clear();
-}
-
-std::string HttpTestServer::url(std::string_view path) const {
-  return _state->listener.url("http", "https", path);
-}
-
-const std::vector<ReceivedRequest>& HttpTestServer::requests() const {
-  return _state->requests;
-}
-
-// --- WebSocket -----------------------------------------------------------------------------------
-
-struct WsTestServer::State {
+struct TestServer::State {
+  HttpHandler handler;
   Listener listener;
+  std::map<std::string, CannedReply> replies;
+  std::vector<ReceivedRequest> requests;
+  std::vector<std::shared_ptr<void>> silent;  // connections kept open, never answered
+
+  UpgradeMode upgrade_mode = UpgradeMode::accept;
+  WsReplies ws_replies = WsReplies::none;
+  std::vector<std::string> upgrades;
   std::vector<std::string> received;
   std::vector<std::pair<int, std::string>> client_closes;
+  std::vector<std::shared_ptr<WsLink>> open;  // in order of opening
 
-  explicit State(TestCert cert) : listener(cert) {}
+  State(HttpHandler h, TestCert cert) : handler(std::move(h)), listener(cert) {}
+
+  CannedReply reply_to(const ReceivedRequest& request) const {
+    if (auto found = replies.find(request.target); found != replies.end()) {
+      CannedReply reply = found->second;
+      if (!reply.body.empty() && !has_header(reply.headers, "content-type")) {
+        reply.headers.emplace_back("content-type", "application/json");
+      }
+      return reply;
+    }
+    if (handler) return handler(request);
+    return answer(200, "{}", {{"content-type", "application/json"}});
+  }
 };
 
 namespace {
 
+// --- WebSocket -----------------------------------------------------------------------------------
+
 template <class Stream>
-class WsSession : public std::enable_shared_from_this<WsSession<Stream>> {
+class WsSession : public WsLink, public std::enable_shared_from_this<WsSession<Stream>> {
  public:
-  WsSession(tcp::socket socket, std::shared_ptr<WsTestServer::State> state)
-      : _ws(make_stream<Stream>(std::move(socket), state->listener.tls.get())),
-        _state(std::move(state)) {
+  WsSession(Stream stream, std::shared_ptr<TestServer::State> state)
+      : _ws(std::move(stream)), _state(std::move(state)) {
     _ws.read_message_max(8u << 20);
   }
 
-  void start() {
-    server_handshake(_ws.next_layer(), [self = this->shared_from_this()](error_code ec) {
+  void accept(http::request<http::string_body> request) {
+    _request = std::move(request);
+    _ws.async_accept(_request, [self = this->shared_from_this()](error_code ec) {
       if (ec) return;
-      self->_ws.async_accept([self](error_code ec) {
-        if (!ec) self->read();
-      });
+      self->_state->open.push_back(self);
+      self->read();
     });
   }
 
@@ -306,6 +232,9 @@ class WsSession : public std::enable_shared_from_this<WsSession<Stream>> {
     error_code ignored;
     beast::get_lowest_layer(_ws).socket().close(ignored);
   }
+
+  void send(std::string text) override { queue({Out::text, std::move(text)}); }
+  void drop() override { shut(); }
 
  private:
   struct Out {
@@ -320,11 +249,14 @@ class WsSession : public std::enable_shared_from_this<WsSession<Stream>> {
         self->_state->client_closes.emplace_back(self->_ws.reason().code,
                                                  self->_ws.reason().reason.c_str());
       }
-      if (ec) return;
+      if (ec) {
+        std::erase(self->_state->open, self);
+        return;
+      }
       std::string message = beast::buffers_to_string(self->_buffer.data());
       self->_buffer.consume(self->_buffer.size());
       self->_state->received.push_back(message);
-      self->obey(message);
+      if (self->_state->ws_replies == WsReplies::commands) self->obey(message);
       self->read();
     });
   }
@@ -381,32 +313,188 @@ class WsSession : public std::enable_shared_from_this<WsSession<Stream>> {
   }
 
   websocket::stream<Stream> _ws;
-  std::shared_ptr<WsTestServer::State> _state;
+  std::shared_ptr<TestServer::State> _state;
+  http::request<http::string_body> _request;
   beast::flat_buffer _buffer;
   std::deque<Out> _outbox;
   bool _writing = false;
 };
 
+// --- HTTP --------------------------------------------------------------------------------------
+
+template <class Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
+ public:
+  HttpSession(tcp::socket socket, std::shared_ptr<TestServer::State> state)
+      : _stream(make_stream<Stream>(std::move(socket), state->listener.tls.get())),
+        _state(std::move(state)) {}
+
+  void start() {
+    server_handshake(_stream, [self = this->shared_from_this()](error_code ec) {
+      if (!ec) self->read();
+    });
+  }
+
+  void shut() {
+    if (_upgraded) return;  // the stream lives on in its WebSocket session
+    error_code ignored;
+    beast::get_lowest_layer(_stream).socket().close(ignored);
+  }
+
+ private:
+  void read() {
+    http::async_read(_stream, _buffer, _request,
+                     [self = this->shared_from_this()](error_code ec, std::size_t) {
+                       if (ec) return;
+                       if (websocket::is_upgrade(self->_request)) {
+                         self->upgrade();
+                       } else {
+                         self->answer();
+                       }
+                     });
+  }
+
+  void upgrade() {
+    _state->upgrades.emplace_back(_request.target());
+    switch (_state->upgrade_mode) {
+      case UpgradeMode::silent:
+        _state->silent.push_back(this->shared_from_this());
+        return;
+      case UpgradeMode::refuse:
+        respond(test::answer(503, ""));
+        return;
+      case UpgradeMode::accept: {
+        auto session = std::make_shared<WsSession<Stream>>(std::move(_stream), _state);
+        _upgraded = true;
+        track(_state->listener, session);
+        session->accept(std::move(_request));
+        return;
+      }
+    }
+  }
+
+  void answer() {
+    ReceivedRequest received;
+    received.method = std::string(_request.method_string());
+    received.target = std::string(_request.target());
+    for (const auto& field : _request) {
+      received.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    }
+    received.body = _request.body();
+    const CannedReply reply = _state->reply_to(received);
+    _state->requests.push_back(std::move(received));
+    if (reply.silent) {
+      _state->silent.push_back(this->shared_from_this());
+      return;
+    }
+    respond(reply);
+  }
+
+  void respond(const CannedReply& reply) {
+    _response.result(static_cast<unsigned>(reply.status));
+    _response.version(11);
+    for (const auto& [name, value] : reply.headers) _response.set(name, value);
+    if (reply.gzip) {
+      _response.set(http::field::content_encoding, "gzip");
+      _response.body() = gzip_compress(reply.body);
+    } else {
+      _response.body() = reply.body;
+    }
+    _response.keep_alive(false);
+    _response.prepare_payload();
+    http::async_write(_stream, _response,
+                      [self = this->shared_from_this()](error_code, std::size_t) {
+                        error_code ignored;
+                        beast::get_lowest_layer(self->_stream)
+                            .socket()
+                            .shutdown(tcp::socket::shutdown_send, ignored);
+                      });
+  }
+
+  Stream _stream;
+  std::shared_ptr<TestServer::State> _state;
+  beast::flat_buffer _buffer;
+  http::request<http::string_body> _request;
+  http::response<http::string_body> _response;
+  bool _upgraded = false;
+};
+
+void accept_loop(const std::shared_ptr<TestServer::State>& state) {
+  state->listener.acceptor.async_accept(io(), [state](error_code ec, tcp::socket socket) {
+    if (ec) return;
+    if (state->listener.tls) {
+      auto session = std::make_shared<HttpSession<beast::ssl_stream<beast::tcp_stream>>>(
+          std::move(socket), state);
+      track(state->listener, session);
+      session->start();
+    } else {
+      auto session = std::make_shared<HttpSession<beast::tcp_stream>>(std::move(socket), state);
+      track(state->listener, session);
+      session->start();
+    }
+    accept_loop(state);
+  });
+}
+
 }  // namespace
 
-WsTestServer::WsTestServer(TestCert cert) : _state(std::make_shared<State>(cert)) {
-  accept_loop<State, WsSession>(_state);
+TestServer::TestServer(HttpHandler handler, TestCert cert)
+    : _state(std::make_shared<State>(std::move(handler), cert)) {
+  accept_loop(_state);
 }
 
-WsTestServer::~WsTestServer() {
+TestServer::~TestServer() {
   _state->listener.stop();
+  _state->silent.clear();
+  _state->open.clear();
 }
 
-std::string WsTestServer::url(std::string_view path) const {
+std::string TestServer::url(std::string_view path) const {
+  return _state->listener.url("http", "https", path);
+}
+
+std::string TestServer::ws_url(std::string_view path) const {
   return _state->listener.url("ws", "wss", path);
 }
 
-const std::vector<std::string>& WsTestServer::received() const {
+void TestServer::reply(const std::string& target, CannedReply canned) {
+  _state->replies[target] = std::move(canned);
+}
+
+const std::vector<ReceivedRequest>& TestServer::requests() const {
+  return _state->requests;
+}
+
+void TestServer::set_upgrade_mode(UpgradeMode mode) {
+  _state->upgrade_mode = mode;
+}
+
+void TestServer::set_ws_replies(WsReplies replies) {
+  _state->ws_replies = replies;
+}
+
+const std::vector<std::string>& TestServer::upgrades() const {
+  return _state->upgrades;
+}
+
+const std::vector<std::string>& TestServer::received() const {
   return _state->received;
 }
 
-const std::vector<std::pair<int, std::string>>& WsTestServer::client_closes() const {
+const std::vector<std::pair<int, std::string>>& TestServer::client_closes() const {
   return _state->client_closes;
+}
+
+int TestServer::ws_open() const {
+  return static_cast<int>(_state->open.size());
+}
+
+void TestServer::ws_send(const std::string& text) {
+  if (!_state->open.empty()) _state->open.back()->send(text);
+}
+
+void TestServer::ws_drop_all() {
+  for (const auto& link : _state->open) link->drop();
 }
 
 // --- small helpers -------------------------------------------------------------------------------
