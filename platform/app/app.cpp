@@ -275,7 +275,7 @@ void App::handle_events() {
   }
 }
 
-void App::step_frame(double dt) {
+void App::step_frame(double dt, bool render) {
   dt = std::max(0.0, dt);
   _root->set_size(canvas_size());
   handle_events();
@@ -289,6 +289,7 @@ void App::step_frame(double dt) {
   _root->process_frame(game_dt);
   scheduler.step_tweens(game_dt);
   _root->free_queued();
+  if (!render) return;
   draw();
   SDL_RenderPresent(_renderer);
 }
