@@ -422,7 +422,8 @@ class AsioServer final : public Server {
       : _storage(std::move(storage)),
         _lobby(*_storage, _clock, config.limits),
         _tables(_lobby, std::move(deck), config.timing,
-                config.deal_seed ? *config.deal_seed : std::random_device{}(), steady_ms),
+                config.deal_seed ? *config.deal_seed : std::random_device{}(),
+                [this] { return _table_clock.now(); }),
         _router(_lobby, _tables),
         _files(std::move(files)),
         _core{_tables,
@@ -480,6 +481,7 @@ class AsioServer final : public Server {
 
   uint16_t port() const override { return _acceptor.local_endpoint().port(); }
   Clock& clock() override { return _clock; }
+  TableClock& table_clock() override { return _table_clock; }
 
   void run() override {
     accept();
@@ -566,7 +568,7 @@ class AsioServer final : public Server {
   // Arms the one timer for the earliest table deadline.
   void reschedule() {
     int64_t wake = _tables.next_wake();
-    int64_t now = steady_ms();
+    int64_t now = _table_clock.now();
     int64_t delay = wake < 0 ? 1000 : std::max<int64_t>(0, wake - now);
     if (_armed_for >= 0 && wake >= 0 && _armed_for <= wake) return;
     _armed_for = wake < 0 ? now + delay : wake;
@@ -580,6 +582,7 @@ class AsioServer final : public Server {
   }
 
   Clock _clock;
+  TableClock _table_clock;
   std::unique_ptr<Storage> _storage;
   Lobby _lobby;
   TableManager _tables;

@@ -10,6 +10,7 @@
 
 #include "server/lobby/clock.hpp"
 #include "server/lobby/lobby.hpp"
+#include "server/table/table_clock.hpp"
 #include "server/table/timing.hpp"
 
 namespace drovik::server {
@@ -56,6 +57,7 @@ class Server {
   // Safe from any thread.
   virtual void stop() = 0;
   virtual Clock& clock() = 0;
+  virtual TableClock& table_clock() = 0;
 };
 
 }  // namespace drovik::server

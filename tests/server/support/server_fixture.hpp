@@ -24,6 +24,8 @@ class RunningServer {
 
   uint16_t port() const { return _port; }
   Clock& clock() { return _server->clock(); }
+  // Held while a test's players connect: see TableClock.
+  TableClock& table_clock() const { return _server->table_clock(); }
 
   HttpResult call(const std::string& method, const std::string& target,
                   const std::string& body = "", const std::string& x_player = "") const {

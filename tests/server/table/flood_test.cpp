@@ -48,12 +48,20 @@ bool shows_offline(const json::object& m, const char* name) {
   return seat && seat->at("online") == false;
 }
 
+bool shows_online(const json::object& m, const char* name) {
+  const json::object* seat = seat_named(m, name);
+  return seat && seat->at("online") == true;
+}
+
 TEST(TableFlood, AClientThatNeverReadsIsDroppedAndItsSeatPlaysOn) {
   ServerConfig config = fast_config();
   config.connections.output_bytes = 64 * 1024;
   RunningServer s(config);
   std::string slow = s.new_player("Slow");
   std::string watcher = s.new_player("Watcher");
+  // The tables' time stands still until both are seated: a countdown that ended while one of
+  // them was still connecting would give their seat away.
+  s.table_clock().hold();
   std::string table = match(s, slow, "dv-rookie");
   ASSERT_EQ(match(s, watcher, "dv-rookie"), table);
 
@@ -65,6 +73,8 @@ TEST(TableFlood, AClientThatNeverReadsIsDroppedAndItsSeatPlaysOn) {
   ASSERT_TRUE(ws.connect(s.port(), "/api/table/" + table));
   ws.send(hello_for(watcher));
   ws.send({{"t", "auto"}, {"on", true}});
+  ASSERT_TRUE(ws.wait_for([](const json::object& m) { return shows_online(m, "Slow"); }, 10s));
+  s.table_clock().release();
 
   // Rounds go on among bots and auto-play until the silent client is dropped.
   auto dropped = ws.wait_for([](const json::object& m) { return shows_offline(m, "Slow"); }, 60s);

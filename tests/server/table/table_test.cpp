@@ -29,10 +29,14 @@ json::object hello_for(const std::string& who) {
   return {{"t", "hello"}, {"id", id_of(who)}, {"token", token_of(who)}};
 }
 
+// A seat for `who`. The tables' time stands still from here until `sit` has seated them (or the
+// test lets go of the hold), so no countdown ends while a slow machine is still connecting them.
 std::string match(const RunningServer& s, const std::string& who, const std::string& room) {
   auto r = s.call("POST", "/api/match", json::serialize(json::object{{"room", room}}), who);
   EXPECT_EQ(r.status, 200) << r.text;
-  return r.status == 200 ? std::string(r.json["table"].as_string()) : "";
+  if (r.status != 200) return "";
+  s.table_clock().hold();
+  return std::string(r.json["table"].as_string());
 }
 
 bool is(const json::object& m, const char* t) {
@@ -57,7 +61,9 @@ std::optional<json::object> sit(WsClient& ws, const RunningServer& s, const std:
                                 const std::string& who) {
   if (!ws.connect(s.port(), "/api/table/" + table)) return std::nullopt;
   ws.send(hello_for(who));
-  return ws.next(5s);
+  auto first = ws.next(5s);
+  s.table_clock().release();
+  return first;
 }
 
 // Plays the first legal move whenever it is this client's turn, until a result arrives.
@@ -342,6 +348,7 @@ TEST(Table, AMatchedPlayerWhoNeverConnectsIsNotDealtIn) {
   EXPECT_EQ(match(s, ghost, "mg-rookie"), table);
   WsClient ws;
   ASSERT_TRUE(sit(ws, s, table, host));
+  s.table_clock().release();  // the ghost's hold: they never come
   ws.send({{"t", "auto"}, {"on", true}});
   auto deal = ws.wait_for([](const json::object& m) { return has_event(m, "deal"); }, 10s);
   ASSERT_TRUE(deal);
@@ -377,6 +384,7 @@ TEST(Table, PracticeTablesNobodyConnectsToAreDropped) {
   std::string kept = match(s, player, "practice");
   WsClient ws;
   ASSERT_TRUE(sit(ws, s, kept, player));
+  for (size_t i = 0; i < tables.size(); ++i) s.table_clock().release();  // the ghosts' holds
   EXPECT_TRUE(eventually([&] { return online_in(s, "practice") == 1; }))
       << online_in(s, "practice");
   // The one who came plays on.
