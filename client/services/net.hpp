@@ -22,7 +22,9 @@ class Net {
  public:
   static constexpr double TIMEOUT_SECONDS = 12.0;
   static constexpr std::size_t MAX_TABLE_MESSAGE = 1u << 20;  // a full update with its events
-  static constexpr int OPEN_WAIT_FRAMES = 600;                // about ten seconds at 60 fps
+  // How long a socket may take to open, in seconds of the clock: an unpaced client runs hundreds
+  // of frames a second, so counting frames would cut a slow handshake short.
+  static constexpr double OPEN_WAIT_SECONDS = 10.0;
   static constexpr int RECONNECT_ATTEMPTS = 8;
 
   // Resolves the base address from the default, the page origin, DROVIK_API and "--api=".

@@ -4,6 +4,7 @@
 #include "client/services/net_address.hpp"
 #include "client/services/net_text.hpp"
 #include "platform/anim/awaitables.hpp"
+#include "platform/anim/scheduler.hpp"
 #include "platform/json/loose.hpp"
 
 namespace drovik {
@@ -89,7 +90,8 @@ anim::Task<bool> Net::_connect() {
   const std::uint64_t attempt = ++_attempt;
   _connecting = true;
   _socket = _transport->connect(table_address(_base, _table), MAX_TABLE_MESSAGE);
-  for (int frame = 0; _socket && frame < OPEN_WAIT_FRAMES; ++frame) {
+  const double give_up_at = anim::scheduler().real_now() + OPEN_WAIT_SECONDS;
+  while (_socket && anim::scheduler().real_now() < give_up_at) {
     const net::ReadyState state = _socket->state();
     if (state == net::ReadyState::open) {
       _ws_open = true;

@@ -1,13 +1,8 @@
 #include "client/services/store.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
+#include "client/services/save_file.hpp"
 #include "client/services/service_slot.hpp"
 #include "client/services/sfx.hpp"
 #include "platform/core/args.hpp"
@@ -15,56 +10,13 @@
 #include "platform/json/loose.hpp"
 
 namespace drovik {
-namespace {
-
-// Writes all of `text` to `fd`, riding out short writes and interrupts.
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Makes a finished rename survive a power cut; failure here loses nothing already written.
-void sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Replaces `path` with `text` at once: the text goes to a private temporary file in the same
-// folder first, so a crash or a full disk mid-write leaves the old file as it was.
-bool replace_file(const std::string& path, const std::string& text) {
-  const std::filesystem::path target(path);
-  std::string folder = target.parent_path().string();
-  if (folder.empty()) folder = ".";
-  std::string temp =
-      (std::filesystem::path(folder) / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());  // created readable by its owner only
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  sync_folder(folder);
-  return true;
-}
-
-}  // namespace
 
 Store::Store(Sfx& sound)
     : Store(sound, (std::filesystem::path(core::user_data_dir()) / file_name_for_args()).string()) {
 }
 
 Store::Store(Sfx& sound, std::string path) : data(defaults()), _path(std::move(path)) {
+  remove_stale_temporaries(_path);
   _load();
   _apply_volumes(sound);
 }

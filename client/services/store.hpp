@@ -19,8 +19,9 @@ class Store {
   // The scripted modes keep their own file so they never touch the player's save.
   static constexpr const char* TEST_FILE_NAME = "drovik_test.json";
 
-  // Picks the file in the per-user data folder from the command line, loads it and hands the
-  // saved volumes to `sound`.
+  // Picks the file in the per-user data folder from the command line, clears the temporary
+  // files that interrupted saves of it left behind, loads it and hands the saved volumes to
+  // `sound`.
   explicit Store(Sfx& sound);
   // The same with an explicit save file (tests).
   Store(Sfx& sound, std::string path);

@@ -36,6 +36,22 @@ std::unique_ptr<Control> Control::remove_child(Control& child) {
   return out;
 }
 
+void Control::free_queued_children(Root& root) {
+  std::vector<std::unique_ptr<Control>> kept;
+  std::vector<std::unique_ptr<Control>> freed;
+  kept.reserve(_children.size());
+  for (auto& child : _children) {
+    (child->_free_slot != NO_FREE_SLOT ? freed : kept).push_back(std::move(child));
+  }
+  _children = std::move(kept);
+  for (auto& child : freed) {
+    root.forget(*child);
+    child->_parent = nullptr;
+  }
+  children_changed();
+  // `freed` goes here, first to last, with the tree already whole again.
+}
+
 bool Control::reparent(Control& new_holder) {
   if (_parent == nullptr || &new_holder == this || is_ancestor_of(new_holder)) return false;
   Control* old = _parent;

@@ -201,12 +201,17 @@ class Control {
 
  private:
   friend class Root;
+  static constexpr std::size_t NO_FREE_SLOT = static_cast<std::size_t>(-1);
   void adopt(std::unique_ptr<Control> child);
+  // Detaches and frees, in one pass over the children, every child waiting in the root's free
+  // queue (for the root: freeing many siblings must not cost a search per sibling).
+  void free_queued_children(Root& root);
 
   Control* _parent = nullptr;
   std::vector<std::unique_ptr<Control>> _children;
   core::Lifetime _life;
   bool _queued = false;
+  std::size_t _free_slot = NO_FREE_SLOT;  // where the root's free queue holds this control
 
   Vec2 _position;
   Vec2 _size;

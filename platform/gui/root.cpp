@@ -28,7 +28,11 @@ Root::Root() {
 Root::~Root() {
   if (g_current == this) g_current = nullptr;
   _hovered = _capture = _focus = nullptr;
+  for (Control* c : _free_queue) {
+    if (c != nullptr) c->_free_slot = Control::NO_FREE_SLOT;
+  }
   _free_queue.clear();
+  _queued_count = 0;
   // The children go in ~Control, when this is no longer a Root: they find no root to tell.
 }
 
@@ -201,12 +205,29 @@ void Root::forget(Control& control) {
     _focus = nullptr;
     old->focus_changed(false);
   }
-  _free_queue.erase(std::remove_if(_free_queue.begin(), _free_queue.end(), inside),
-                    _free_queue.end());
+  drop_from_free_queue(control);
+}
+
+void Root::drop_from_free_queue(Control& control) {
+  if (_queued_count == 0) return;
+  std::vector<Control*> stack{&control};
+  while (!stack.empty() && _queued_count > 0) {
+    Control* c = stack.back();
+    stack.pop_back();
+    if (c->_free_slot != Control::NO_FREE_SLOT) {
+      _free_queue[c->_free_slot] = nullptr;
+      c->_free_slot = Control::NO_FREE_SLOT;
+      --_queued_count;
+    }
+    for (const auto& child : c->_children) stack.push_back(child.get());
+  }
 }
 
 void Root::enqueue_free(Control& control) {
+  if (control._free_slot != Control::NO_FREE_SLOT) return;
+  control._free_slot = _free_queue.size();
   _free_queue.push_back(&control);
+  ++_queued_count;
 }
 
 // ---- frame
@@ -229,12 +250,20 @@ void Root::process_frame(double dt) {
 }
 
 void Root::free_queued() {
-  // Freeing one control may mark others; keep going until the queue stays empty.
-  while (!_free_queue.empty()) {
-    Control* c = _free_queue.front();
-    _free_queue.erase(_free_queue.begin());
-    if (Control* holder = c->parent()) holder->remove_child(*c);
+  // Freeing one control may mark others, which join the end of the queue: keep going until it is
+  // used up. Siblings go together, in one pass over their holder's children.
+  for (std::size_t i = 0; i < _free_queue.size(); ++i) {
+    Control* c = _free_queue[i];
+    if (c == nullptr) continue;
+    if (Control* holder = c->parent()) {
+      holder->free_queued_children(*this);
+    } else {
+      _free_queue[i] = nullptr;  // the root itself: nothing holds it
+      c->_free_slot = Control::NO_FREE_SLOT;
+      --_queued_count;
+    }
   }
+  _free_queue.clear();
 }
 
 void Root::render(Canvas& canvas, float pixels_per_unit, Vec2 offset) {

@@ -85,7 +85,13 @@ class Root : public Control {
   Control* _hovered = nullptr;
   Control* _capture = nullptr;
   Control* _focus = nullptr;
+  // Clears the queue entries of a control and everything inside it.
+  void drop_from_free_queue(Control& control);
+
+  // Controls marked to be freed, in marking order; an entry is cleared (not erased) when its
+  // control leaves the tree first, so that no removal searches the queue.
   std::vector<Control*> _free_queue;
+  std::size_t _queued_count = 0;  // entries still set
   std::uint64_t _frames = 0;
 };
 

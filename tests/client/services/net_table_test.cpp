@@ -109,7 +109,7 @@ TEST_F(NetTableTest, JoinFailuresGiveTheirTexts) {
     SCOPED_TRACE(c.what);
     server.reply("/api/match", c.match);
     server.set_upgrade_mode(c.mode);
-    // The never-opening socket gives up after its 600 frames.
+    // The never-opening socket gives up after its ten seconds.
     auto text = run(net().join_room("dv-rookie"), FRAME, 30.0);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, c.text);
@@ -310,6 +310,31 @@ TEST_F(NetLinkFakeTest, ACallerThatGoesAwayLeavesTheLinkConsistent) {
   EXPECT_FALSE(net.in_table());
   EXPECT_EQ(*fake.sent[0],
             (std::vector<std::string>{R"({"t":"hello"})", R"({"t":"ready"})", R"({"t":"leave"})"}));
+}
+
+TEST_F(NetLinkFakeTest, ASocketThatNeverOpensGetsTenSecondsWhateverTheFrameRate) {
+  // Frames of an unpaced client, of 60 frames a second, and of a machine that crawls.
+  for (const double dt : {1.0 / 600.0, FRAME, 0.5}) {
+    SCOPED_TRACE(dt);
+    auto transport = std::make_unique<FakeTransport>();
+    FakeTransport& fake = *transport;
+    Net& net = make_net("http://h", std::move(transport));
+    auto joined = std::make_shared<std::optional<std::string>>();
+    anim::spawn(life.token(), detail::keep_result(net.join_room("dv-rookie"), joined));
+    frame(dt);
+    ASSERT_EQ(fake.urls.size(), 1u);  // the socket is asked for in the first frame
+    const double asked = anim::scheduler().real_now();
+    double waited = 0.0;
+    while (!joined->has_value() && waited < 20.0) {
+      frame(dt);
+      waited = anim::scheduler().real_now() - asked;
+    }
+    ASSERT_TRUE(joined->has_value());
+    EXPECT_EQ(**joined, "Can't reach the table. Check your connection.");
+    EXPECT_GE(waited, Net::OPEN_WAIT_SECONDS - dt);
+    EXPECT_LE(waited, Net::OPEN_WAIT_SECONDS + dt);
+    EXPECT_FALSE(net.in_table());
+  }
 }
 
 }  // namespace

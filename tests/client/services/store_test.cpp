@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +139,33 @@ TEST_F(StoreTest, FailedWriteKeepsTheOldFileWhole) {
   EXPECT_FALSE(saved_ok);
   EXPECT_EQ(read_text(file), before);
   EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(StoreTest, StartUpRemovesTheStaleTemporariesOfItsOwnFileOnly) {
+  const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto old_file = [&](const std::string& name) {
+    write_text(folder / name, "{\"half\":");
+    fs::last_write_time(folder / name, an_hour_ago);
+  };
+  old_file(".save.json.AbC123");  // left by an interrupted save
+  old_file(".save.json.zz9ZZ9");
+  old_file(".save.json.abc");        // not a name a save makes
+  old_file(".other.json.AbC123");    // another file's
+  old_file("save.json.AbC123");      // not hidden
+  write_text(folder / ".save.json.New456", "{");  // a save of another running copy, just begun
+  fs::create_directory(folder / ".save.json.Dir789");
+  fs::last_write_time(folder / ".save.json.Dir789", an_hour_ago);
+  old_file("elsewhere");
+  fs::create_symlink(folder / "elsewhere", folder / ".save.json.Lnk000");
+  write_text(file, R"({"name":"KIM"})");
+
+  Store store = open();
+  EXPECT_EQ(json::get_text(store.data, "name"), "KIM");
+  std::vector<std::string> left = leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".other.json.AbC123", ".save.json.Dir789",
+                                            ".save.json.Lnk000", ".save.json.New456",
+                                            ".save.json.abc", "elsewhere", "save.json.AbC123"}));
 }
 
 TEST_F(StoreTest, SaveIntoAMissingFolderFailsQuietly) {
