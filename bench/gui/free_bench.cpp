@@ -12,7 +12,8 @@ void BM_FreeSiblings(benchmark::State& state) {
     state.PauseTiming();
     drovik::gui::Root root;
     auto* hand = root.make<drovik::gui::Control>();
-    for (int i = 0; i < count; ++i) hand->make<drovik::gui::Control>()->make<drovik::gui::Control>();
+    for (int i = 0; i < count; ++i)
+      hand->make<drovik::gui::Control>()->make<drovik::gui::Control>();
     for (const auto& card : hand->children()) card->queue_free();
     state.ResumeTiming();
     root.free_queued();

@@ -156,6 +156,20 @@ void BM_ParseAndApplyUpdate1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndApplyUpdate1MiB)->Unit(benchmark::kMillisecond);
 
+// A burst of updates without events arriving in one frame, as a flooding server sends them: the
+// table is drawn a few times, not once per update.
+void BM_BurstOfUpdates(benchmark::State& state) {
+  Table t;
+  const auto count = static_cast<int>(state.range(0));
+  object message{{"t", "update"}, {"st", mid_round_state()}, {"ev", array()}};
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) t.screen->deliver(message);
+    t.harness.step(2);  // the frame it arrived in, and the next, where the backlog is applied
+  }
+  state.counters["updates"] = count;
+}
+BENCHMARK(BM_BurstOfUpdates)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

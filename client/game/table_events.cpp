@@ -38,6 +38,8 @@ constexpr double BONUS_PAUSE = 0.3;
 constexpr double DEAL_FLIGHT = 0.3;
 constexpr double DEAL_FADE = 0.1;
 constexpr double DEAL_STAGGER = 0.04;
+// The deal's flights start within this, however many cards a broken snapshot holds.
+constexpr double DEAL_SPREAD_MAX = 1.2;
 constexpr double SHAKE_LEG = 0.06;
 constexpr float SHAKE_SWING = 6.0f;
 constexpr float STACK_DX = 5.0f;
@@ -159,12 +161,16 @@ anim::Task<> TableEvents::_deal(const object& event) {
   order.insert(order.end(), hand.begin(), hand.end());
 
   std::shared_ptr<anim::Tween> last;
+  const double stagger =
+      order.size() < 2
+          ? DEAL_STAGGER
+          : std::min(DEAL_STAGGER, DEAL_SPREAD_MAX / static_cast<double>(order.size() - 1));
   for (std::size_t i = 0; i < order.size(); ++i) {
     CardView* card = order[i];
     const gui::Vec2 place = card->position();
     card->set_position(_in(*card->parent(), _parts.floor.slot_pos(TableGeometry::PILE)));
     card->set_opacity(0.0f);
-    const double start = DEAL_STAGGER * static_cast<double>(i);
+    const double start = stagger * static_cast<double>(i);
     last = anim::tween(card->life());
     move_to(last, card, place, DEAL_FLIGHT, anim::Ease::LINEAR);
     last->delay(start).parallel().property(

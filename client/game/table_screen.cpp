@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "client/game/capture_strips.hpp"
@@ -13,6 +14,7 @@
 #include "client/game/opponent_panels.hpp"
 #include "client/game/prompt_layer.hpp"
 #include "client/game/status_line.hpp"
+#include "client/game/table_bounds.hpp"
 #include "client/game/table_controls.hpp"
 #include "client/game/table_events.hpp"
 #include "client/game/table_text.hpp"
@@ -43,12 +45,6 @@ constexpr int EFFECTS_DEPTH = 25;
 // The last seconds of a turn tick, and the waiting line is rewritten every this many frames.
 constexpr int TICK_FROM = 5;
 constexpr std::uint64_t WAITING_LINE_FRAMES = 15;
-
-bool has_event(const boost::json::array& events, std::string_view kind) {
-  return std::any_of(events.begin(), events.end(), [&](const boost::json::value& e) {
-    return json::get_text(json::to_object(e), "e") == kind;
-  });
-}
 
 }  // namespace
 
@@ -168,15 +164,17 @@ anim::Task<> TableScreen::_confirm_leave() {
 
 // ---- messages from the table
 
-void TableScreen::deliver(const boost::json::object& m) {
+void TableScreen::deliver(const boost::json::object& received) {
   if (!shown()) return;
+  boost::json::object m = received;
+  TableBounds::apply(m, _players);
   const std::string kind = json::get_text(m, "t");
   if (kind == "update") {
-    _queue.push_back({m, core::now_seconds()});
+    _queue.push({std::move(m), core::now_seconds()});
     if (!_busy) anim::spawn(life(), _drain());
   } else if (kind == "emote") {
     const auto index = std::clamp<std::int64_t>(json::get_int(m, "id"), 0, 5);
-    _bubble(static_cast<int>(json::get_int(m, "seat", -1)),
+    _bubble(json::saturate<int>(json::get_int(m, "seat", -1)),
             EMOTES[static_cast<std::size_t>(index)]);
   } else if (kind == "error") {
     const std::string message = json::get_text(m, "msg");
@@ -205,43 +203,76 @@ anim::Task<> TableScreen::play_event(const boost::json::object& event) {
   co_await playing;
 }
 
+void TableScreen::_apply(UpdateBacklog::State state) {
+  _snapshot.apply(std::move(state.state));
+  _received_at = state.received_at;
+  _applied = true;
+  if (!_snapshot.my_turn()) ++_turn_serial;
+}
+
+void TableScreen::_draw_passed(UpdateBacklog::Passed passed) {
+  if (passed.result_state) {
+    _apply(std::move(*passed.result_state));
+    _render();
+    open_result(*passed.result);
+  }
+  if (passed.newest_state) {
+    _apply(std::move(*passed.newest_state));
+    _render();
+  }
+}
+
 anim::Task<> TableScreen::_drain() {
   _busy = true;
   while (!_queue.empty()) {
+    if (anim::scheduler().frame_count() != _draw_frame) {
+      _draw_frame = anim::scheduler().frame_count();
+      _draws_in_frame = 0;
+    }
+    if (_draws_in_frame >= MAX_DRAWS_PER_FRAME) {
+      co_await anim::next_frame();
+      if (!shown()) break;
+      continue;
+    }
     // Held in this frame: the animations read the events by reference while they run.
-    boost::json::object m = std::move(_queue.front().message);
-    _received_at = _queue.front().received_at;
-    _queue.pop_front();
-    const bool fast_forward = _queue.size() >= 2;
+    UpdateBacklog::Update update = _queue.pop();
+    if (_queue.size() >= 2) {
+      // Fast-forward: applied without animation, and drawn only if nothing newer is.
+      if (!TableSnapshot::my_turn_in(json::get_object(update.message, "st"))) ++_turn_serial;
+      _queue.pass_over(std::move(update));
+      continue;
+    }
+    boost::json::object& m = update.message;
+    if (UpdateBacklog::Passed passed = _queue.take_passed(); !passed.empty()) {
+      _draw_passed(std::move(passed));
+      _draws_in_frame += 2;
+    }
     const bool first = !_applied;
-
-    boost::json::value* state = m.if_contains("st");
-    _snapshot.apply(state && state->is_object() ? std::move(state->get_object())
-                                                : boost::json::object());
-    _applied = true;
-    if (!_snapshot.my_turn()) ++_turn_serial;
+    const boost::json::object* result = UpdateBacklog::result_of(m);
+    const std::optional<boost::json::object> shown_result =
+        result ? std::optional<boost::json::object>(*result) : std::nullopt;
+    _apply({UpdateBacklog::state_of(m), update.received_at});
 
     const boost::json::array& events = json::get_list(m, "ev");
-    if (!fast_forward) {
-      for (const boost::json::value& entry : events) {
-        if (!shown()) {
-          _busy = false;
-          co_return;
-        }
-        const boost::json::object& event = json::to_object(entry);
-        const std::string event_kind = json::get_text(event, "e");
-        if (first && event_kind != "deal") continue;
-        // A round that ends at its own deal (chongtong) arrives still in the result phase: the
-        // last round's panel must not stay over the new deal and its banners.
-        if (event_kind == "deal") _prompts->clear(false);
-        co_await play_event(event);
+    const double started = anim::scheduler().game_now();
+    for (const boost::json::value& entry : events) {
+      if (!shown()) {
+        _busy = false;
+        co_return;
       }
+      // Past the budget the rest of the events are only applied: the redraw shows their end.
+      if (anim::scheduler().game_now() - started >= ANIMATION_BUDGET) break;
+      const boost::json::object& event = json::to_object(entry);
+      const std::string event_kind = json::get_text(event, "e");
+      if (first && event_kind != "deal") continue;
+      // A round that ends at its own deal (chongtong) arrives still in the result phase: the
+      // last round's panel must not stay over the new deal and its banners.
+      if (event_kind == "deal") _prompts->clear(false);
+      co_await play_event(event);
     }
     _render();
-    const boost::json::value* result = _snapshot.state().if_contains("result");
-    if (result && result->is_object() && has_event(events, "result")) {
-      open_result(result->get_object());
-    }
+    ++_draws_in_frame;
+    if (shown_result) open_result(*shown_result);
   }
   _busy = false;
 }

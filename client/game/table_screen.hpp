@@ -12,9 +12,11 @@
 //   ControlRow       the turn timer, the info panel, AUTO and CHAT
 //   FlightLayer      cards in flight during the event animations (TableEvents)
 //   PromptLayer      GO or STOP, the pick, and the ResultPanel
+//
+// Every received message is bounded first (TableBounds); the queue and what fast-forwarding
+// passed over are an UpdateBacklog.
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@
 
 #include "client/game/table_geometry.hpp"
 #include "client/game/table_snapshot.hpp"
+#include "client/game/update_backlog.hpp"
 #include "client/ui/screen.hpp"
 #include "platform/anim/task.hpp"
 #include "platform/core/signal.hpp"
@@ -46,6 +49,12 @@ class TableScreen : public Screen {
   static constexpr const char* PRACTICE_ROOM = "practice";
   // How long a failure message stays before the screen moves on.
   static constexpr double LEAVE_DELAY = 1.6;
+  // Longest that one update's events are animated for; the events after it are only applied,
+  // so the player's turn is never held for long.
+  static constexpr double ANIMATION_BUDGET = 3.0;
+  // Updates that take no time are drawn as they come, up to this many in one frame; past it the
+  // pipeline waits for the next frame, and the updates queued behind are fast-forwarded.
+  static constexpr int MAX_DRAWS_PER_FRAME = 4;
   // The emote texts by their wire index.
   static constexpr std::array<const char*, 6> EMOTES{"Hello!",  "Nice one!", "Hurry up!",
                                                      "Thanks!", "Oops!",     "Good game"};
@@ -97,6 +106,10 @@ class TableScreen : public Screen {
   void _close_and_go(const std::string& target);
   void _on_closed(const std::string& reason);
   anim::Task<> _drain();
+  // Applies a snapshot, with the moment its update arrived.
+  void _apply(UpdateBacklog::State state);
+  // Draws what the fast-forwarded updates left behind (see update_backlog.hpp).
+  void _draw_passed(UpdateBacklog::Passed passed);
   // Seconds left of the current turn; negative once it is over.
   double _time_left() const;
   void _step_turn_timer();
@@ -122,22 +135,20 @@ class TableScreen : public Screen {
   TableGeometry _geometry;  // bands, slots, strips and panels for this height and table size
   TableSnapshot _snapshot;
 
-  // An "update" message with the moment it arrived: its durations count from then, not from when
-  // the animations queued before it let it be applied.
-  struct QueuedUpdate {
-    boost::json::object message;
-    double received_at = 0.0;  // monotonic seconds
-  };
-  std::deque<QueuedUpdate> _queue;  // "update" messages not yet applied, oldest first
-  bool _busy = false;               // a pipeline runs (perhaps suspended in an animation)
-  bool _applied = false;            // a snapshot has been applied
-  bool _sent = false;               // an action is in flight
-  double _deadline_at = 0.0;        // monotonic seconds when the current turn ends
-  double _received_at = 0.0;        // monotonic seconds when the applied update arrived
-  // Goes up with every applied snapshot in which it is not the player's turn: a question asked
-  // on one turn of the player's knows when that turn has passed.
+  UpdateBacklog _queue;       // "update" messages not yet applied, oldest first
+  bool _busy = false;         // a pipeline runs (perhaps suspended in an animation)
+  bool _applied = false;      // a snapshot has been applied
+  bool _sent = false;         // an action is in flight
+  double _deadline_at = 0.0;  // monotonic seconds when the current turn ends
+  // Monotonic seconds when the applied update arrived: its durations count from then, not from
+  // when the animations queued before it let it be applied.
+  double _received_at = 0.0;
+  // Goes up with every snapshot in which it is not the player's turn, drawn or passed over: a
+  // question asked on one turn of the player's knows when that turn has passed.
   unsigned _turn_serial = 0;
-  int _last_tick = -1;  // the last second for which a tick sounded
+  int _last_tick = -1;            // the last second for which a tick sounded
+  std::uint64_t _draw_frame = 0;  // the frame `_draws_in_frame` counts for
+  int _draws_in_frame = 0;
 
   // The widgets, in drawing order; the screen's children own them.
   TopBand* _top_band = nullptr;

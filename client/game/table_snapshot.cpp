@@ -88,6 +88,13 @@ bool TableSnapshot::my_turn() const {
   return _me >= 0 && turn() == _me;
 }
 
+bool TableSnapshot::my_turn_in(const boost::json::object& state) {
+  const std::int64_t me = get_int(state, "you", -1);
+  const boost::json::value* view = state.if_contains("view");
+  if (me < 0 || !view || !view->is_object() || get_text(state, "phase") != "playing") return false;
+  return get_int(view->get_object(), "turn", -1) == me;
+}
+
 std::string TableSnapshot::seat_name(int seat) const {
   if (seat == _me && _me >= 0) return "You";
   const boost::json::array& seats = get_list(_state, "seats");

@@ -41,6 +41,8 @@ class TableSnapshot {
   // The seat whose turn it is, -1 outside a round.
   int turn() const;
   bool my_turn() const;
+  // The same of a snapshot not applied (one the pipeline passes over).
+  static bool my_turn_in(const boost::json::object& state);
   // The bottom seat is the player's, or seat 0 for a watcher.
   int bottom_seat() const { return _me >= 0 ? _me : 0; }
   // "You" for the own seat, the seat's name for another seated seat, "" otherwise.

@@ -149,9 +149,9 @@ TEST_F(StoreTest, StartUpRemovesTheStaleTemporariesOfItsOwnFileOnly) {
   };
   old_file(".save.json.AbC123");  // left by an interrupted save
   old_file(".save.json.zz9ZZ9");
-  old_file(".save.json.abc");        // not a name a save makes
-  old_file(".other.json.AbC123");    // another file's
-  old_file("save.json.AbC123");      // not hidden
+  old_file(".save.json.abc");                     // not a name a save makes
+  old_file(".other.json.AbC123");                 // another file's
+  old_file("save.json.AbC123");                   // not hidden
   write_text(folder / ".save.json.New456", "{");  // a save of another running copy, just begun
   fs::create_directory(folder / ".save.json.Dir789");
   fs::last_write_time(folder / ".save.json.Dir789", an_hour_ago);
