@@ -255,6 +255,7 @@ anim::Task<> TableScreen::_drain() {
 
     const boost::json::array& events = json::get_list(m, "ev");
     const double started = anim::scheduler().game_now();
+    int played = 0;
     for (const boost::json::value& entry : events) {
       if (!shown()) {
         _busy = false;
@@ -262,9 +263,11 @@ anim::Task<> TableScreen::_drain() {
       }
       // Past the budget the rest of the events are only applied: the redraw shows their end.
       if (anim::scheduler().game_now() - started >= ANIMATION_BUDGET) break;
+      if (played >= MAX_EVENTS_PLAYED) break;
       const boost::json::object& event = json::to_object(entry);
       const std::string event_kind = json::get_text(event, "e");
       if (first && event_kind != "deal") continue;
+      ++played;
       // A round that ends at its own deal (chongtong) arrives still in the result phase: the
       // last round's panel must not stay over the new deal and its banners.
       if (event_kind == "deal") _prompts->clear(false);

@@ -52,6 +52,9 @@ class TableScreen : public Screen {
   // Longest that one update's events are animated for; the events after it are only applied,
   // so the player's turn is never held for long.
   static constexpr double ANIMATION_BUDGET = 3.0;
+  // And at most this many of its events are played: events that take no time finish inside the
+  // pipeline's own call, so an endless list of them would nest without end.
+  static constexpr int MAX_EVENTS_PLAYED = 64;
   // Updates that take no time are drawn as they come, up to this many in one frame; past it the
   // pipeline waits for the next frame, and the updates queued behind are fast-forwarded.
   static constexpr int MAX_DRAWS_PER_FRAME = 4;

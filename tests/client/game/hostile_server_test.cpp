@@ -169,5 +169,20 @@ TEST(HostileServer, ALongEventListLetsThePlayerMoveWithinTheBudget) {
   }
 }
 
+// Found by the fuzz run: events that take no time finish inside the pipeline's own call, and
+// twenty thousand of them nested until the stack ran out in the sanitizer build.
+TEST(HostileServer, TensOfThousandsOfInstantEventsAreAppliedWithoutNesting) {
+  TableHarness t;
+  t.update(playing(view({}, {1, 2})));
+  t.harness().run_for(0.1);
+  array ev;
+  for (int i = 0; i < 20000; ++i) ev.push_back(object{{"e", i % 2 ? "pass" : "drovik"}});
+  object st = playing(view({}, {7}), array{play_action(7)});
+  st["round"] = 9;
+  t.update(st, ev);
+  t.harness().run_for(0.2);
+  EXPECT_TRUE(has_label(t, "ROUND 9"));
+}
+
 }  // namespace
 }  // namespace drovik
