@@ -14,9 +14,13 @@ class FakeSocket : public TableSocket {
   explicit FakeSocket(std::shared_ptr<FakeLink> link) : _link(std::move(link)) {}
   net::ReadyState state() const override { return _state; }
   std::optional<std::string> next_message() override {
-    if (_link->inbox.empty()) return std::nullopt;
+    if (_state != net::ReadyState::open || _link->inbox.empty()) return std::nullopt;
     std::string text = std::move(_link->inbox.front());
     _link->inbox.pop_front();
+    if (text == FakeLink::CLOSE) {
+      _state = net::ReadyState::closed;
+      return std::nullopt;
+    }
     return text;
   }
   void send_text(std::string text) override {
@@ -43,6 +47,7 @@ class FakeTransport : public NetTransport {
     });
   }
   std::unique_ptr<TableSocket> connect(const std::string&, std::size_t) override {
+    ++_link->connects;
     return std::make_unique<FakeSocket>(_link);
   }
 

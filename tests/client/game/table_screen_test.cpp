@@ -112,6 +112,40 @@ TEST(TableScreenFlow, ErrorsFromTheServer) {
   EXPECT_EQ(where(t), "RoomsStandIn");
 }
 
+// A server that gave the seat away answers the hello with a fatal error and closes the socket,
+// at the first hello or at the hello of a reconnection: the table leaves for the rooms and
+// nothing tries to connect again.
+TEST(TableScreenFlow, AFatalAnswerToHelloLeavesTheTableAndEndsTheLink) {
+  struct Case {
+    const char* msg;
+    bool after_a_round;  // the link dropped during a round, and the reconnection is refused
+  };
+  for (const Case& c : {Case{"This table has closed. Please join another one.", false},
+                        Case{"You have no seat at this table. Join it from the lobby.", true}}) {
+    SCOPED_TRACE(c.msg);
+    WatchedTableHarness t;
+    if (c.after_a_round) {
+      t.update(playing(view({}, {5})));
+      t.link().inbox.push_back(FakeLink::CLOSE);
+      t.h().run_for(1.0);  // past the first reconnection pause: a new socket said hello
+      ASSERT_EQ(t.link().connects, 2);
+      ASSERT_TRUE(network().in_table());
+    }
+    t.push(object{{"t", "error"}, {"msg", c.msg}, {"fatal", true}});
+    t.link().inbox.push_back(FakeLink::CLOSE);
+    t.h().run_for(1.0);
+    const int connects = t.link().connects;  // none since the hello
+    EXPECT_EQ(connects, c.after_a_round ? 2 : 1);
+    EXPECT_FALSE(network().in_table());
+    EXPECT_FALSE(WatchedTableHarness::labels_with(t.screen(), c.msg).empty());
+    t.h().run_for(0.7);
+    EXPECT_EQ(where(t), "RoomsStandIn");
+    // Longer than every reconnection pause together.
+    t.h().run_for(60.0, 0.25);
+    EXPECT_EQ(t.link().connects, connects);
+  }
+}
+
 TEST(TableScreenFlow, KickShowsTheMessageThenHome) {
   WatchedTableHarness t;
   t.push(object{{"t", "kicked"}, {"msg", "Removed for idling."}});
