@@ -146,16 +146,19 @@ TEST_F(TableActions, ShakeQuestionAddsTheFlagOnlyWhenOffered) {
 }
 
 // A question still open when the player's turn comes round again belongs to the turn that
-// passed: it is gone, and nothing of it is ever sent.
+// passed: it is gone, and nothing of it is ever sent. Also when the other turn came in a backlog
+// and was passed over without being drawn.
 TEST_F(TableActions, AQuestionWhoseTurnPassedClosesAndSendsNothingNextTurn) {
   struct Case {
     int card;
     array legal;
     const char* answer;
+    bool in_a_backlog;
   };
   const Case cases[] = {
-      {20, array{play_action(20, true), play_action(4)}, "SHAKE (x2)"},
-      {13, array{object{{"t", "bomb"}, {"month", 4}}, play_action(13)}, "BOMB!"},
+      {20, array{play_action(20, true), play_action(4)}, "SHAKE (x2)", false},
+      {13, array{object{{"t", "bomb"}, {"month", 4}}, play_action(13)}, "BOMB!", false},
+      {20, array{play_action(20, true), play_action(4)}, "SHAKE (x2)", true},
   };
   for (const Case& c : cases) {
     t.clear_sent();
@@ -166,7 +169,17 @@ TEST_F(TableActions, AQuestionWhoseTurnPassedClosesAndSendsNothingNextTurn) {
     ASSERT_NE(TableHarness::button_with(t.screen(), c.answer), nullptr) << c.answer;
     object theirs = playing(view({15}, {12, 13, 14, 20, 21, 22, 4}));
     theirs["view"].as_object()["turn"] = 1;
-    show(theirs);
+    if (c.in_a_backlog) {
+      // While a banner plays, the other turn and three of the player's queue behind it: the
+      // other turn is passed over and never drawn.
+      t.update(mine, array{object{{"e", "special"}, {"kind", "ppeok"}, {"seat", 1}}});
+      t.harness().step();
+      t.update(theirs);
+      for (int i = 0; i < 3; ++i) t.update(mine);
+      t.harness().run_for(3.0);
+    } else {
+      show(theirs);
+    }
     show(mine);
     EXPECT_EQ(TableHarness::button_with(t.screen(), c.answer), nullptr) << c.answer;
     t.harness().run_for(0.5);
