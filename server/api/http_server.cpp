@@ -423,6 +423,7 @@ class AsioServer final : public Server {
         _lobby(*_storage, _clock, config.limits),
         _tables(_lobby, std::move(deck), config.timing,
                 config.deal_seed ? *config.deal_seed : std::random_device{}(),
+                config.deal_seed ? DealSeeds::fixed : DealSeeds::random,
                 [this] { return _table_clock.now(); }),
         _router(_lobby, _tables),
         _files(std::move(files)),

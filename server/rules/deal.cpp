@@ -152,6 +152,14 @@ Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConf
   return R::ok(std::move(r));
 }
 
+int dead_floor_month(std::shared_ptr<const Deck> deck, const RoundConfig& config,
+                     const std::vector<int>& order) {
+  if (!deck || !check_config(config).empty()) return 0;
+  std::vector<char> seen(deck->cards.size(), 0);
+  if (order.size() != deck->cards.size() || !distinct_ids(*deck, order, seen)) return 0;
+  return dead_month(lay_out(std::move(deck), config, order, Mission{}));
+}
+
 Outcome<Round> deal_round(std::shared_ptr<const Deck> deck, const RoundConfig& config,
                           std::uint64_t seed) {
   using R = Outcome<Round>;

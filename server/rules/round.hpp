@@ -87,6 +87,10 @@ Outcome<Round> deal_round(std::shared_ptr<const Deck> deck, const RoundConfig& c
 // order that lays four cards of one month on the floor is refused.
 Outcome<Round> deal_from_order(std::shared_ptr<const Deck> deck, const RoundConfig& config,
                                const std::vector<int>& order, const Mission& mission);
+// The month of which an order lays all four cards on the floor, 0 when none (or when the order
+// is not one of the whole deck): such a deal does not count and is dealt again.
+int dead_floor_month(std::shared_ptr<const Deck> deck, const RoundConfig& config,
+                     const std::vector<int>& order);
 // Builds a round in the middle of play; no bonus or chongtong handling.
 Outcome<Round> round_from_position(std::shared_ptr<const Deck> deck, const RoundConfig& config,
                                    const Position& position);

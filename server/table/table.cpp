@@ -7,8 +7,10 @@
 #include <climits>
 
 #include "server/bots/strong_bot.hpp"
+#include "server/fair/deck_order.hpp"
 #include "server/lobby/fields.hpp"
 #include "server/lobby/log.hpp"
+#include "server/rules/events.hpp"
 
 namespace json = boost::json;
 
@@ -22,6 +24,8 @@ constexpr std::array<const char*, 12> BOT_NAMES = {"Mina",  "Joon",  "Hana",  "S
 constexpr int64_t NEVER = INT64_MIN / 2;
 // A search answers within milliseconds; if it has not after this long, the easy bot moves.
 constexpr int64_t SEARCH_PATIENCE_MS = 3000;
+// Dead floors are rare (well under 1 % of deals); this many in a row means a broken deck.
+constexpr int MAX_DEAD_DEALS = 64;
 
 const char* phase_name(TablePhase p) {
   switch (p) {
@@ -53,7 +57,8 @@ struct Table::Seat {
   bool online = false;
   bool auto_play = false;
   bool ready = false;
-  bool left = false;  // left during a round: the bot plays it out, the seat frees at its end
+  bool sends_seeds = false;  // the client answers each commitment with a client seed
+  bool left = false;         // left during a round: the bot plays it out, the seat frees at its end
   TableClient* client = nullptr;
   int64_t last_emote = NEVER;
   rules::Bot bot;
@@ -66,16 +71,21 @@ struct Table::Seat {
 struct Table::Watcher {
   Player player;
   TableClient* client = nullptr;
+  bool sends_seeds = false;
 };
 
 Table::Table(std::string id, const Room& room, std::shared_ptr<const rules::Deck> deck,
-             const TableTiming& timing, Settler settler, uint64_t seed, int64_t now)
+             const TableTiming& timing, Settler settler, uint64_t seed, DealSeeds deal_seeds,
+             int64_t now)
     : _id(std::move(id)),
       _room(room),
       _deck(std::move(deck)),
       _timing(timing),
       _settler(std::move(settler)),
-      _rng(seed) {
+      _rng(seed),
+      _deal_seeds(deal_seeds),
+      _deal_rng(seed ^ 0x5deece66dULL),
+      _next_deal(fresh_deal()) {
   _seats.resize(static_cast<size_t>(_room.mode));
   // Every table waits the same for its humans to connect: a practice table deals as soon as its
   // player is here, and one that nobody comes to closes instead of staying for good.
@@ -183,7 +193,7 @@ int Table::humans_present() const {
   return n;
 }
 
-void Table::attach(int64_t account_id, TableClient* client, int64_t now) {
+void Table::attach(int64_t account_id, TableClient* client, int64_t now, bool sends_seeds) {
   auto connect = [&](TableClient*& slot) {
     if (slot && slot != client) {
       slot->send(json::serialize(
@@ -197,6 +207,7 @@ void Table::attach(int64_t account_id, TableClient* client, int64_t now) {
     if (!seat || !seat->human || seat->left || seat->player.account_id != account_id) continue;
     connect(seat->client);
     seat->online = true;
+    seat->sends_seeds = sends_seeds;
     if (_phase == TablePhase::playing && _round && _round->turn == static_cast<int>(i)) {
       schedule_turn(now);
     }
@@ -216,7 +227,8 @@ void Table::attach(int64_t account_id, TableClient* client, int64_t now) {
   for (auto& w : _watchers) {
     if (w.player.account_id != account_id) continue;
     connect(w.client);
-    send_update(client, -1, true, {}, now);
+    w.sends_seeds = sends_seeds;
+    send_update(client, account_id, -1, true, {}, now);
     return;
   }
 }
@@ -255,8 +267,17 @@ void Table::on_message(TableClient* client, const json::object& message, int64_t
     if (w.client == client) watcher = &w;
   }
   if (!seat && !watcher) return;
+  const int64_t account_id = seat ? seat->player.account_id : watcher->player.account_id;
   if (t == "leave") {
-    remove_player(seat ? seat->player.account_id : watcher->player.account_id, now);
+    remove_player(account_id, now);
+    return;
+  }
+  if (t == "seed") {
+    std::string commitment, seed_hex;
+    text_field(message, "commit", commitment);
+    text_field(message, "seed", seed_hex);
+    if (_next_deal) _next_deal->offer(account_id, commitment, seed_hex);
+    if (_seed_wait_end >= 0 && !seeds_missing()) deal(now);
     return;
   }
   if (!seat) {
@@ -361,7 +382,42 @@ void Table::fill_with_bots() {
   }
 }
 
+std::optional<fair::CommittedDeal> Table::fresh_deal() {
+  if (_deal_seeds == DealSeeds::fixed) {
+    std::array<std::uint8_t, 8> word{};
+    uint64_t x = _deal_rng.next();
+    for (auto& b : word) {
+      b = static_cast<std::uint8_t>(x >> 56);
+      x <<= 8;
+    }
+    return fair::CommittedDeal(fair::sha256(word));
+  }
+  if (auto seed = fair::random_seed()) return fair::CommittedDeal(*seed);
+  return std::nullopt;
+}
+
+bool Table::seeds_missing() const {
+  if (!_next_deal) return false;
+  for (const auto& seat : _seats) {
+    if (seat && seat->human && seat->online && seat->sends_seeds &&
+        !_next_deal->seed_of(seat->player.account_id))
+      return true;
+  }
+  return false;
+}
+
+bool Table::waiting_for_seeds(int64_t now) {
+  if (!seeds_missing()) return false;
+  if (_seed_wait_end < 0) {
+    _seed_wait_end = now + _timing.seed_wait_ms;
+    _phase_end = -1;
+  }
+  return now < _seed_wait_end;
+}
+
 void Table::deal(int64_t now) {
+  if (waiting_for_seeds(now)) return;
+  _seed_wait_end = -1;
   fill_with_bots();
   rules::RoundConfig config;
   config.seats = _room.mode;
@@ -371,14 +427,55 @@ void Table::deal(int64_t now) {
   if (_room.stake > 0) {
     for (const auto& seat : _seats) config.balances.push_back(seat->player.coins);
   }
-  auto dealt = rules::deal_round(_deck, config, _rng.next());
-  if (!dealt) {
-    log_line("table " + _id + ": cannot deal: " + dealt.error);
+  auto cannot_deal = [&](const std::string& why) {
+    log_line("table " + _id + ": cannot deal: " + why);
     _phase = TablePhase::waiting;
     _phase_end = now + 1000;
-    return;
+  };
+  for (;;) {
+    if (!_next_deal) _next_deal = fresh_deal();
+    if (!_next_deal) return cannot_deal("the random source failed");
+    const fair::CommittedDeal used = std::move(*_next_deal);
+    _next_deal = fresh_deal();  // its commitment goes out with the updates from now on
+    const auto round = static_cast<uint64_t>(_round_no + 1);
+    std::vector<std::optional<fair::ClientSeed>> seeds;
+    for (const auto& seat : _seats) {
+      seeds.push_back(_deal_seeds == DealSeeds::fixed || !seat->human
+                          ? std::nullopt
+                          : used.seed_of(seat->player.account_id));
+    }
+    const fair::Digest digest = fair::deal_digest(used.server_seed(), round, seeds);
+    const std::vector<int> order = fair::deck_order(digest, static_cast<int>(_deck->cards.size()));
+    if (!_redeal_mission) {
+      rules::Rng rng(fair::digest_word(digest));
+      _redeal_mission = rules::random_mission(*_deck, rng);
+    }
+    json::object reveal = fair::reveal_json(used, round, config.dealer, seeds, order);
+    if (const int month = rules::dead_floor_month(_deck, config, order); month > 0) {
+      // A dead deal is shown and checked like any deal, and the round is dealt again from the
+      // next committed deal, with the same round number and mission.
+      // The update with the dead deal also carries the next deal's commitment, which must
+      // reach the clients before that deal is dealt and before their seeds can come.
+      json::object redeal = rules::events::redeal(month);
+      redeal["deal"] = std::move(reveal);
+      broadcast(json::array{std::move(redeal)}, now);
+      if (++_dead_deals > MAX_DEAD_DEALS) {
+        _dead_deals = 0;
+        _redeal_mission.reset();
+        return cannot_deal("no deal without four cards of one month on the floor");
+      }
+      if (waiting_for_seeds(now)) return;
+      _seed_wait_end = -1;
+      continue;
+    }
+    auto dealt = rules::deal_from_order(_deck, config, order, *_redeal_mission);
+    if (!dealt) return cannot_deal(dealt.error);
+    _round = std::move(*dealt);
+    _reveal = std::move(reveal);
+    break;
   }
-  _round = std::move(*dealt);
+  _redeal_mission.reset();
+  _dead_deals = 0;
   ++_round_no;
   _phase = TablePhase::playing;
   _phase_end = -1;
@@ -492,6 +589,7 @@ std::string Table::act(int index, const rules::Action& action, int64_t now) {
 void Table::finish_round(json::array& events, int64_t now) {
   const rules::RoundResult& r = *_round->result;
   _result = rules::result_json(r);
+  _result["deal"] = _reveal;
   if (!has_result_event(events)) events.push_back(json::object{{"e", "result"}});
   _phase = TablePhase::result;
   _phase_end = _timing.wait_for_players ? -1 : now + _timing.scaled(_timing.result_ms);
@@ -609,6 +707,7 @@ void Table::begin_next_round(int64_t now) {
         seat->player = it->player;
         seat->client = it->client;
         seat->online = true;
+        seat->sends_seeds = it->sends_seeds;
         seated = true;
         break;
       }
@@ -645,7 +744,9 @@ void Table::tick(int64_t now) {
     broadcast({}, now);
   }
   for (int guard = 0; guard < 64 && !_finished; ++guard) {
-    if (_phase == TablePhase::waiting && _phase_end >= 0 && now >= _phase_end) {
+    if (_seed_wait_end >= 0 && now >= _seed_wait_end) {
+      deal(now);
+    } else if (_phase == TablePhase::waiting && _phase_end >= 0 && now >= _phase_end) {
       deal_after_waiting(now);
     } else if (_phase == TablePhase::playing && _round && _bot_due >= 0 && now >= _bot_due) {
       bot_move(_round->turn, now);
@@ -673,6 +774,7 @@ int64_t Table::next_wake() const {
       break;
   }
   if (_auto_due >= 0 && (at < 0 || _auto_due < at)) at = _auto_due;
+  if (_seed_wait_end >= 0 && (at < 0 || _seed_wait_end < at)) at = _seed_wait_end;
   return at;
 }
 
@@ -706,12 +808,14 @@ json::object Table::state_for(int you, bool queued, int64_t now) const {
   st["countdown"] = _phase == TablePhase::playing ? 0 : remaining(_phase_end);
   st["queued"] = queued;
   if (_phase == TablePhase::result) st["result"] = _result;
+  if (_next_deal) st["commit"] = _next_deal->commitment();
   return st;
 }
 
-void Table::send_update(TableClient* client, int you, bool queued, const json::array& events,
-                        int64_t now) {
+void Table::send_update(TableClient* client, int64_t account_id, int you, bool queued,
+                        const json::array& events, int64_t now) {
   if (!client) return;
+  if (_next_deal) _next_deal->shown_to(account_id);
   client->send(json::serialize(
       json::object{{"t", "update"}, {"st", state_for(you, queued, now)}, {"ev", events}}));
 }
@@ -720,10 +824,11 @@ void Table::broadcast(const json::array& events, int64_t now) {
   _auto_due = -1;  // this update shows every seat's "auto" as it is now
   for (size_t i = 0; i < _seats.size(); ++i) {
     if (_seats[i] && _seats[i]->client) {
-      send_update(_seats[i]->client, static_cast<int>(i), false, events, now);
+      send_update(_seats[i]->client, _seats[i]->player.account_id, static_cast<int>(i), false,
+                  events, now);
     }
   }
-  for (auto& w : _watchers) send_update(w.client, -1, true, events, now);
+  for (auto& w : _watchers) send_update(w.client, w.player.account_id, -1, true, events, now);
 }
 
 void Table::send_error(TableClient* client, const std::string& msg) {

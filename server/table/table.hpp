@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/bots/bot.hpp"
+#include "server/fair/committed_deal.hpp"
 #include "server/lobby/lobby.hpp"
 #include "server/lobby/rooms.hpp"
 #include "server/rules/round.hpp"
@@ -23,6 +24,10 @@
 namespace drovik::server {
 
 enum class TablePhase { waiting, playing, result };
+
+// Where the server seeds of the deals come from: OpenSSL's random source, or (tests only) the
+// table's seed, which then fixes every deal and leaves the client seeds out.
+enum class DealSeeds { random, fixed };
 
 // Who is coming to sit: taken from the account when matching.
 struct Player {
@@ -40,7 +45,8 @@ using Settler =
 class Table {
  public:
   Table(std::string id, const Room& room, std::shared_ptr<const rules::Deck> deck,
-        const TableTiming& timing, Settler settler, uint64_t seed, int64_t now);
+        const TableTiming& timing, Settler settler, uint64_t seed, DealSeeds deal_seeds,
+        int64_t now);
   ~Table();
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
@@ -59,8 +65,9 @@ class Table {
   void remove_player(int64_t account_id, int64_t now);
 
   // A connection that said "hello" for a member. A second connection for the same member
-  // replaces the first, which is told "kicked".
-  void attach(int64_t account_id, TableClient* client, int64_t now);
+  // replaces the first, which is told "kicked". `sends_seeds`: its hello said that it answers
+  // each deal's commitment with a client seed, which the deal then waits for a moment.
+  void attach(int64_t account_id, TableClient* client, int64_t now, bool sends_seeds = false);
   // The connection went away (or was closed by the table); unknown clients are ignored.
   void detach(TableClient* client, int64_t now);
   // A message other than "hello" from an attached connection.
@@ -86,6 +93,12 @@ class Table {
 
   Seat* seat_of_client(TableClient* client, int& index);
   void deal(int64_t now);
+  // A fresh committed deal, or nothing when the random source failed.
+  std::optional<fair::CommittedDeal> fresh_deal();
+  // A seated human whose client sends seeds has not sent one for the next deal.
+  bool seeds_missing() const;
+  // Starts or continues the short wait for missing client seeds; false once the deal may go.
+  bool waiting_for_seeds(int64_t now);
   void deal_after_waiting(int64_t now);
   void begin_next_round(int64_t now);
   void fill_with_bots();
@@ -102,8 +115,8 @@ class Table {
   void searched(uint64_t ticket, int seat, const rules::Action& move);
   void finish_round(boost::json::array& events, int64_t now);
   void broadcast(const boost::json::array& events, int64_t now);
-  void send_update(TableClient* client, int you, bool queued, const boost::json::array& events,
-                   int64_t now);
+  void send_update(TableClient* client, int64_t account_id, int you, bool queued,
+                   const boost::json::array& events, int64_t now);
   void send_error(TableClient* client, const std::string& msg);
   boost::json::object state_for(int you, bool queued, int64_t now) const;
   bool turn_is_automatic(int seat) const;
@@ -117,6 +130,8 @@ class Table {
   TableTiming _timing;
   Settler _settler;
   rules::Rng _rng;
+  DealSeeds _deal_seeds;
+  rules::Rng _deal_rng;  // the server seeds of fixed deals
 
   std::vector<std::unique_ptr<Seat>> _seats;
   std::vector<Watcher> _watchers;
@@ -133,6 +148,11 @@ class Table {
   int64_t _auto_shown_at = INT64_MIN / 2;  // the last update sent for an "auto" toggle
   int64_t _auto_due = -1;                  // a toggle not shown yet goes out then
   bool _finished = false;
+  std::optional<fair::CommittedDeal> _next_deal;  // its commitment is in every update
+  int64_t _seed_wait_end = -1;                    // the deal waits for client seeds until then
+  std::optional<rules::Mission> _redeal_mission;  // kept by a redeal of the same round
+  int _dead_deals = 0;                            // dead deals in a row for this round
+  boost::json::object _reveal;                    // the deal of the round, revealed in its result
   BotRunner* _runner = nullptr;
   std::function<int64_t()> _now;
   uint64_t _search_ticket = 0;  // the search the table waits for, 0 none

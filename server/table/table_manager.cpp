@@ -30,9 +30,14 @@ std::string grouped(int64_t n) {
 }  // namespace
 
 TableManager::TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck,
-                           const TableTiming& timing, uint64_t seed,
+                           const TableTiming& timing, uint64_t seed, DealSeeds deal_seeds,
                            std::function<int64_t()> now_ms)
-    : _lobby(lobby), _deck(std::move(deck)), _timing(timing), _rng(seed), _now(std::move(now_ms)) {}
+    : _lobby(lobby),
+      _deck(std::move(deck)),
+      _timing(timing),
+      _rng(seed),
+      _deal_seeds(deal_seeds),
+      _now(std::move(now_ms)) {}
 
 TableManager::~TableManager() = default;
 
@@ -74,7 +79,8 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
     };
     Room seated = *room;
     if (seated.bots_only && _strong_practice) seated.strong_bots = true;
-    auto table = std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), now);
+    auto table =
+        std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), _deal_seeds, now);
     table->use_bot_runner(_runner, _now);
     chosen = table.get();
     _tables.emplace(id, std::move(table));
@@ -127,7 +133,10 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
     fatal(client, "You have no seat at this table. Join it from the lobby.");
     return false;
   }
-  table->attach(account_id, client, _now());
+  auto seeds = message.find("seeds");
+  const bool sends_seeds =
+      seeds != message.end() && seeds->value().is_bool() && seeds->value().get_bool();
+  table->attach(account_id, client, _now(), sends_seeds);
   return true;
 }
 

@@ -19,7 +19,7 @@ namespace drovik::server {
 class TableManager {
  public:
   TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck, const TableTiming& timing,
-               uint64_t seed, std::function<int64_t()> now_ms);
+               uint64_t seed, DealSeeds deal_seeds, std::function<int64_t()> now_ms);
   ~TableManager();
 
   // POST /api/match: seats the player in the room and answers the table's id.
@@ -58,6 +58,7 @@ class TableManager {
   std::shared_ptr<const rules::Deck> _deck;
   TableTiming _timing;
   rules::Rng _rng;
+  DealSeeds _deal_seeds;
   std::function<int64_t()> _now;
   std::map<std::string, std::unique_ptr<Table>> _tables;
   uint64_t _next_id = 1;

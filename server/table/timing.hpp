@@ -15,6 +15,9 @@ struct TableTiming {
   int64_t bot_max_ms = 1500;    // ... and at most this long
   int64_t emote_gap_ms = 1000;  // a player's emotes are at least this far apart (not scaled)
   int64_t auto_gap_ms = 500;    // updates caused by "auto" toggles are this far apart (not scaled)
+  // A deal waits at most this long for the client seeds of the seated humans (not scaled: it
+  // is one message's trip, which no time scale shortens).
+  int64_t seed_wait_ms = 2000;
   // For scripted runs and tests, whose client may lag far behind the wall clock: no clock moves
   // the round on for a human. A matched player's seat waits until they connect, their turn has
   // no time limit, and a result stays until every seated human is ready.

@@ -49,7 +49,7 @@ TEST(TableSeats, EveryNameAtATableIsDistinct) {
       // Nothing settles here: the test looks at the deal only.
       Table table(
           "t", room, rules::testing::test_deck(), TableTiming{},
-          [](const auto&) { return std::nullopt; }, seed, 0);
+          [](const auto&) { return std::nullopt; }, seed, DealSeeds::fixed, 0);
       const std::string human = humans[seed % std::size(humans)];
       ASSERT_TRUE(table.add_player({1, human, 0, 1000000}, 0));
       RecordingClient client;

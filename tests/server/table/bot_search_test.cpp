@@ -113,6 +113,7 @@ struct StrongTable {
               TableTiming{},
               [](const auto&) { return std::nullopt; },
               7,
+              DealSeeds::fixed,
               0};
 };
 
