@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/game/deal_detail.hpp"
 #include "client/main.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/net.hpp"
@@ -154,6 +155,7 @@ void ResultPanel::_build(Screen& screen, const Source& source) {
   countdown->set_horizontal_alignment(gui::HAlign::CENTER);
   _countdown = _add(std::move(countdown), 0.0f, COUNTDOWN_Y, WIDTH);
   _start_countdown(static_cast<double>(source.countdown_ms) / 1000.0);
+  _build_deal_mark(screen, source);
   _build_buttons(screen);
 
   _card->set_pivot({WIDTH / 2.0f, HEIGHT / 2.0f});
@@ -306,6 +308,33 @@ void ResultPanel::_start_countdown(double seconds) {
     const double left = std::max(0.0, std::ceil(seconds - elapsed - 1e-9));
     line->set_text("Next round in " + std::to_string(static_cast<long long>(left)) + "s");
   });
+}
+
+void ResultPanel::_build_deal_mark(Screen& screen, const Source& source) {
+  if (!source.deal) return;
+  const bool fair = source.deal->fair;
+  const gui::Color colour = fair ? UiTheme::GOOD : UiTheme::BAD;
+  // Its own line, centred above the countdown; the small font is 8 units a character.
+  const std::string caption = fair ? "FAIR DEAL" : "DEAL MISMATCH";
+  const float width = 8.0f * static_cast<float>(caption.size()) + 10.0f;
+  _deal_mark = screen.panel({(WIDTH - width) / 2.0f, DEAL_MARK_Y, width, 14.0f}, UiTheme::PANEL_HI,
+                            colour, _card);
+  auto text = ui_theme().label(caption, 8, colour, true);
+  text->set_horizontal_alignment(gui::HAlign::CENTER);
+  text->set_vertical_alignment(gui::VAlign::CENTER);
+  text->set_rect({0.0f, 0.0f, _deal_mark->size().x, _deal_mark->size().y});
+  text->set_mouse_filter(gui::MouseFilter::IGNORE);
+  _deal_mark_text = _deal_mark->add_child(std::move(text));
+  std::vector<std::string> names;
+  for (std::size_t seat = 0; seat < source.deal->seeds.size(); ++seat)
+    names.push_back(source.seat_name ? source.seat_name(static_cast<int>(seat)) : "");
+  Screen* owner = &screen;
+  DealVerdict verdict = *source.deal;
+  _deal_mark->on_pointer = [this, owner, verdict, names](gui::PointerEvent& event) {
+    if (!event.is_left_release()) return;
+    event.handled = true;
+    DealDetail::open(*owner, *this, verdict, names);
+  };
 }
 
 void ResultPanel::_build_buttons(Screen& screen) {

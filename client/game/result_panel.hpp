@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "client/game/deal_check.hpp"
 #include "platform/gui/panel.hpp"
 
 namespace drovik {
@@ -31,6 +33,7 @@ class ResultPanel : public gui::ColorRect {
   static constexpr float ROWS_MIN_Y = 200.0f;
   static constexpr float ROW_STEP = 40.0f;
   static constexpr float COUNTDOWN_Y = 362.0f;
+  static constexpr float DEAL_MARK_Y = 343.0f;
   static constexpr double COUNTDOWN_STEP = 0.25;
   static constexpr double POP_IN = 0.2;
   // READY and LEAVE take no press in the panel's first moments (see _build_buttons).
@@ -44,6 +47,8 @@ class ResultPanel : public gui::ColorRect {
     std::int64_t countdown_ms = 9000;
     // "You" for the player's seat, the seat's name otherwise.
     std::function<std::string(int seat)> seat_name;
+    // The client's check of the round's deal; nothing when it did not see the deal.
+    std::optional<DealVerdict> deal;
   };
 
   // One coin row: the seat it shows, its box and its two texts.
@@ -70,6 +75,9 @@ class ResultPanel : public gui::ColorRect {
   gui::Label& countdown() const { return *_countdown; }
   gui::Button& ready() const { return *_ready; }
   gui::Button& leave() const { return *_leave; }
+  // "FAIR DEAL" or "DEAL MISMATCH", tapped for the check's details; nothing without a check.
+  gui::Panel* deal_mark() const { return _deal_mark; }
+  gui::Label* deal_mark_text() const { return _deal_mark_text; }
   bool player_won() const { return _won; }
 
   // The title for a result: "NAGARI", "YOU WIN!" or "<NAME> WINS".
@@ -89,6 +97,7 @@ class ResultPanel : public gui::ColorRect {
   float _build_rows(Screen& screen, const Source& source, float y);
   void _build_level_up(const Source& source, float y);
   void _build_buttons(Screen& screen);
+  void _build_deal_mark(Screen& screen, const Source& source);
   void _start_countdown(double seconds);
   gui::Label* _add(std::unique_ptr<gui::Label> label, float x, float y, float width);
 
@@ -100,6 +109,8 @@ class ResultPanel : public gui::ColorRect {
   gui::Label* _countdown = nullptr;
   gui::Button* _ready = nullptr;
   gui::Button* _leave = nullptr;
+  gui::Panel* _deal_mark = nullptr;
+  gui::Label* _deal_mark_text = nullptr;
   bool _won = false;
   bool _nagari = false;
 };

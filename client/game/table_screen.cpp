@@ -7,6 +7,7 @@
 
 #include "client/game/capture_strips.hpp"
 #include "client/game/control_row.hpp"
+#include "client/game/deal_check.hpp"
 #include "client/game/felt.hpp"
 #include "client/game/flight_layer.hpp"
 #include "client/game/floor_view.hpp"
@@ -20,6 +21,7 @@
 #include "client/game/table_text.hpp"
 #include "client/game/top_band.hpp"
 #include "client/main.hpp"
+#include "client/services/cards.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
@@ -69,6 +71,9 @@ void TableScreen::build() {
 
   _geometry = TableGeometry::layout(H, _players);
   _build_widgets();
+  std::vector<bool> is_bonus;
+  for (const auto& card : cards().cards()) is_bonus.push_back(json::get_int(card, "month") == 0);
+  _deal_check = std::make_unique<DealCheck>(std::move(is_bonus));
 
   // Bound to the screen's life, which ends the moment it is marked to be freed.
   _message_link =
@@ -170,6 +175,10 @@ void TableScreen::deliver(const boost::json::object& received) {
   TableBounds::apply(m, _players);
   const std::string kind = json::get_text(m, "t");
   if (kind == "update") {
+    // At once, not when the drain reaches it: the deal waits for this seed.
+    if (_deal_check) {
+      if (auto seed = _deal_check->observe(m)) network().send(*seed);
+    }
     _queue.push({std::move(m), core::now_seconds()});
     if (!_busy) anim::spawn(life(), _drain());
   } else if (kind == "emote") {
@@ -290,6 +299,11 @@ void TableScreen::open_result(const boost::json::object& result) {
   source.countdown_ms =
       std::max<std::int64_t>(json::get_int(_snapshot.state(), "countdown", 9000) - since_ms, 0);
   source.seat_name = [this](int seat) { return _snapshot.seat_name(seat); };
+  if (_deal_check) {
+    if (const DealVerdict* verdict =
+            _deal_check->verdict(json::get_int(_snapshot.state(), "round")))
+      source.deal = *verdict;
+  }
   _prompts->show_result(std::move(source));
   // The new coins and level reach the store for the other screens; the table's box is its own.
   anim::spawn(life(), network().refresh());

@@ -32,6 +32,7 @@
 namespace drovik {
 
 class CaptureStrips;
+class DealCheck;
 class CardView;
 class ControlRow;
 class FlightLayer;
@@ -165,6 +166,7 @@ class TableScreen : public Screen {
   gui::Control* _effects = nullptr;  // banners, bubbles, floating texts
   PromptLayer* _prompts = nullptr;
   std::unique_ptr<TableEvents> _events;
+  std::unique_ptr<DealCheck> _deal_check;  // reads every update as it arrives
 
   core::Connection _message_link;
   core::Connection _closed_link;

@@ -100,6 +100,8 @@ anim::Task<bool> Net::_connect() {
       const boost::json::object stored = account();
       if (const auto* id = stored.if_contains("id")) hello["id"] = *id;
       if (const auto* token = stored.if_contains("token")) hello["token"] = *token;
+      // The table screen answers every deal's commitment with a client seed.
+      hello["seeds"] = true;
       send(hello);
       co_return true;
     }

@@ -29,7 +29,10 @@ Digest sha256(std::span<const std::uint8_t> data) {
 Digest hmac_sha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
   Digest out{};
   unsigned int size = 0;
-  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), message.data(), message.size(),
+  // OpenSSL refuses a null key pointer even for an empty key, which HMAC allows.
+  static const std::uint8_t no_key = 0;
+  const std::uint8_t* key_bytes = key.empty() ? &no_key : key.data();
+  if (!HMAC(EVP_sha256(), key_bytes, static_cast<int>(key.size()), message.data(), message.size(),
             out.data(), &size))
     out.fill(0);
   return out;

@@ -306,6 +306,9 @@ TEST_P(TableLiveTest, PlaysARoundByTapsToTheResultPanel) {
   EXPECT_TRUE(table.saw_turn()) << "no turn with a glowing card";
   EXPECT_FALSE(table.banners().empty()) << "no banner was seen";
   EXPECT_FALSE(panel->title().text().empty());
+  // The client checked the server's committed deal against everything it saw.
+  ASSERT_NE(panel->deal_mark(), nullptr);
+  EXPECT_EQ(panel->deal_mark_text()->text(), "FAIR DEAL");
   ASSERT_EQ(panel->rows().size(), c.seats);
   for (const ResultPanel::CoinRow& row : panel->rows()) {
     ASSERT_NE(row.name, nullptr);

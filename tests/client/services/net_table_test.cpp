@@ -82,7 +82,7 @@ TEST_F(NetTableTest, JoinPostsTheRoomOpensTheTableAndSaysHello) {
   EXPECT_EQ(requests.back().header("x-player"), "p1:tk");
   EXPECT_EQ(server.upgrades(), std::vector<std::string>{"/api/table/t%201"});
   ASSERT_EQ(server.received().size(), 1u);
-  EXPECT_EQ(server.received()[0], R"({"t":"hello","id":"p1","token":"tk"})");
+  EXPECT_EQ(server.received()[0], R"({"t":"hello","id":"p1","token":"tk","seeds":true})");
 }
 
 TEST_F(NetTableTest, JoinFailuresGiveTheirTexts) {
@@ -159,7 +159,7 @@ TEST_F(NetTableTest, SendOnlyWhileOpenAndLeaveSaysSoQuietly) {
   net().send({{"t", "ready"}});  // after leaving
   settle();
   EXPECT_EQ(server.received(),
-            (std::vector<std::string>{R"({"t":"hello","id":"p1","token":"tk"})",
+            (std::vector<std::string>{R"({"t":"hello","id":"p1","token":"tk","seeds":true})",
                                       R"({"t":"emote","id":2})", R"({"t":"leave"})"}));
   EXPECT_TRUE(closed.empty());
 }
@@ -308,8 +308,8 @@ TEST_F(NetLinkFakeTest, ACallerThatGoesAwayLeavesTheLinkConsistent) {
   net.send({{"t", "ready"}});
   net.leave_table();
   EXPECT_FALSE(net.in_table());
-  EXPECT_EQ(*fake.sent[0],
-            (std::vector<std::string>{R"({"t":"hello"})", R"({"t":"ready"})", R"({"t":"leave"})"}));
+  EXPECT_EQ(*fake.sent[0], (std::vector<std::string>{R"({"t":"hello","seeds":true})",
+                                                     R"({"t":"ready"})", R"({"t":"leave"})"}));
 }
 
 TEST_F(NetLinkFakeTest, ASocketThatNeverOpensGetsTenSecondsWhateverTheFrameRate) {
