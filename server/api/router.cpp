@@ -96,11 +96,15 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
       {"POST", "/api/refill", true},          {"POST", "/api/login/claim", true},
       {"POST", "/api/quest/claim", true},     {"POST", "/api/transfer", true},
       {"POST", "/api/transfer/claim", false}, {"POST", "/api/match", true},
+      {"GET", "/api/rounds", true},           {"GET", "/api/rounds/", true},
   };
+  // "/api/rounds/<id>" is one route whatever the id.
+  constexpr std::string_view ONE_ROUND = "/api/rounds/";
+  const std::string_view route_path = path.starts_with(ONE_ROUND) ? ONE_ROUND : path;
   const Route* route = nullptr;
   bool path_known = false;
   for (const Route& r : ROUTES) {
-    if (r.path != path) continue;
+    if (r.path != route_path) continue;
     path_known = true;
     if (r.method == m) route = &r;
   }
@@ -147,6 +151,10 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
   if (path == "/api/leaderboard")
     return to_response(_lobby.leaderboard(id, query_value(query, "board")));
   if (path == "/api/refill") return to_response(_lobby.refill(id));
+  if (path == "/api/rounds") return to_response(_lobby.history().list(id));
+  if (route_path == ONE_ROUND) {
+    return to_response(_lobby.history().one(id, percent_decoded(path.substr(ONE_ROUND.size()))));
+  }
   if (path == "/api/login/claim") return to_response(_lobby.claim_login(id));
   if (path == "/api/quest/claim") return to_response(_lobby.claim_quest(id, *body));
   if (path == "/api/transfer") return to_response(_lobby.issue_transfer(id));

@@ -6,7 +6,7 @@ namespace drovik::server {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> MIGRATIONS = {
+constexpr std::array<std::string_view, 3> MIGRATIONS = {
     R"sql(
 CREATE TABLE accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -82,6 +82,27 @@ CREATE TABLE transfer_codes (
 );
 CREATE INDEX transfer_by_selector ON transfer_codes(selector);
 CREATE INDEX transfer_by_account ON transfer_codes(account_id);
+)sql",
+    // The history of ended rounds: each round once, and who sat in or watched it.
+    R"sql(
+CREATE TABLE rounds (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  at INTEGER NOT NULL,
+  room TEXT NOT NULL,
+  ref TEXT NOT NULL,
+  rules INTEGER NOT NULL,
+  winner INTEGER NOT NULL,
+  seats TEXT NOT NULL,
+  log TEXT NOT NULL
+);
+CREATE TABLE round_people (
+  round_id INTEGER NOT NULL REFERENCES rounds(id) ON DELETE CASCADE,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  seat INTEGER NOT NULL,
+  coins INTEGER NOT NULL,
+  PRIMARY KEY (round_id, account_id)
+);
+CREATE INDEX round_people_by_account ON round_people(account_id, round_id DESC);
 )sql",
 };
 

@@ -178,7 +178,29 @@ class SqliteStorage final : public Storage {
         _clear_guesses(_db.get(), "DELETE FROM guess_counters"),
         _insert_guess(_db.get(),
                       "INSERT INTO guess_counters (key, failures, last_at) VALUES (?, ?, ?)"),
-        _load_guesses(_db.get(), "SELECT key, failures, last_at FROM guess_counters") {}
+        _load_guesses(_db.get(), "SELECT key, failures, last_at FROM guess_counters"),
+        _insert_round(_db.get(),
+                      "INSERT INTO rounds (at, room, ref, rules, winner, seats, log) VALUES "
+                      "(?, ?, ?, ?, ?, ?, ?)"),
+        _insert_person(_db.get(),
+                       "INSERT INTO round_people (round_id, account_id, seat, coins) VALUES "
+                       "(?, ?, ?, ?)"),
+        _old_rounds(_db.get(),
+                    "SELECT round_id FROM round_people WHERE account_id = ? ORDER BY round_id "
+                    "DESC LIMIT -1 OFFSET ?"),
+        _drop_person(_db.get(), "DELETE FROM round_people WHERE round_id = ? AND account_id = ?"),
+        _drop_round(_db.get(),
+                    "DELETE FROM rounds WHERE id = ? AND NOT EXISTS (SELECT 1 FROM round_people "
+                    "WHERE round_id = ?)"),
+        _player_rounds(_db.get(),
+                       "SELECT r.id, r.at, r.room, r.ref, r.rules, r.winner, r.seats, p.seat, "
+                       "p.coins FROM round_people p JOIN rounds r ON r.id = p.round_id WHERE "
+                       "p.account_id = ? ORDER BY p.round_id DESC LIMIT ?"),
+        _load_round(_db.get(),
+                    "SELECT id, at, room, ref, rules, winner, seats, log FROM rounds WHERE id = ?"),
+        _round_person(
+            _db.get(),
+            "SELECT seat, coins FROM round_people WHERE round_id = ? AND account_id = ?") {}
 
   bool prepared() const {
     for (const Statement* s : {&_begin,
@@ -208,7 +230,15 @@ class SqliteStorage final : public Storage {
                                &_ledger_mismatches,
                                &_clear_guesses,
                                &_insert_guess,
-                               &_load_guesses}) {
+                               &_load_guesses,
+                               &_insert_round,
+                               &_insert_person,
+                               &_old_rounds,
+                               &_drop_person,
+                               &_drop_round,
+                               &_player_rounds,
+                               &_load_round,
+                               &_round_person}) {
       if (!s->valid()) return false;
     }
     return true;
@@ -335,6 +365,88 @@ class SqliteStorage final : public Storage {
     return check(_code_failure.start().bind(selector).bind(now).run());
   }
 
+  std::optional<int64_t> insert_round(const RoundRecord& r,
+                                      const std::vector<RoundPerson>& people) override {
+    if (!check(_insert_round.start()
+                   .bind(r.at)
+                   .bind(r.room)
+                   .bind(r.ref)
+                   .bind(r.rules_version)
+                   .bind(r.winner)
+                   .bind(r.seats)
+                   .bind(r.log)
+                   .run()))
+      return std::nullopt;
+    const int64_t id = sqlite3_last_insert_rowid(_db.get());
+    for (const RoundPerson& p : people) {
+      if (!check(
+              _insert_person.start().bind(id).bind(p.account_id).bind(p.seat).bind(p.coins).run()))
+        return std::nullopt;
+    }
+    return id;
+  }
+
+  bool trim_rounds(int64_t account_id, int keep) override {
+    std::vector<int64_t> old;
+    {
+      auto q = _old_rounds.start();
+      q.bind(account_id).bind(keep);
+      while (q.step()) old.push_back(q.int_at(0));
+      if (!check(!q.failed())) return false;
+    }
+    for (int64_t id : old) {
+      if (!check(_drop_person.start().bind(id).bind(account_id).run()) ||
+          !check(_drop_round.start().bind(id).bind(id).run()))
+        return false;
+    }
+    return true;
+  }
+
+  std::vector<PlayerRound> player_rounds(int64_t account_id, int limit) override {
+    auto q = _player_rounds.start();
+    q.bind(account_id).bind(limit);
+    std::vector<PlayerRound> out;
+    while (q.step()) {
+      PlayerRound p;
+      p.round = {q.int_at(0),
+                 q.int_at(1),
+                 q.text_at(2),
+                 q.text_at(3),
+                 static_cast<int>(q.int_at(4)),
+                 static_cast<int>(q.int_at(5)),
+                 q.text_at(6),
+                 ""};
+      p.person = {account_id, static_cast<int>(q.int_at(7)), q.int_at(8)};
+      out.push_back(std::move(p));
+    }
+    check(!q.failed());
+    return out;
+  }
+
+  std::optional<RoundRecord> load_round(int64_t id) override {
+    auto q = _load_round.start();
+    if (q.bind(id).step()) {
+      return RoundRecord{q.int_at(0),
+                         q.int_at(1),
+                         q.text_at(2),
+                         q.text_at(3),
+                         static_cast<int>(q.int_at(4)),
+                         static_cast<int>(q.int_at(5)),
+                         q.text_at(6),
+                         q.text_at(7)};
+    }
+    check(!q.failed());
+    return std::nullopt;
+  }
+
+  std::optional<RoundPerson> round_person(int64_t round_id, int64_t account_id) override {
+    auto q = _round_person.start();
+    if (q.bind(round_id).bind(account_id).step())
+      return RoundPerson{account_id, static_cast<int>(q.int_at(0)), q.int_at(1)};
+    check(!q.failed());
+    return std::nullopt;
+  }
+
   bool move_coins(const CoinMove& m) override {
     if (!check(_move_balance.start().bind(m.delta).bind(m.account_id).run())) return false;
     if (sqlite3_changes(_db.get()) != 1) return check(false);
@@ -410,6 +522,8 @@ class SqliteStorage final : public Storage {
   Statement _withdraw_codes, _forget_codes, _insert_code, _find_codes, _use_code, _code_failure;
   Statement _move_balance, _insert_move, _account_totals, _ledger_totals, _ledger_mismatches;
   Statement _clear_guesses, _insert_guess, _load_guesses;
+  Statement _insert_round, _insert_person, _old_rounds, _drop_person, _drop_round;
+  Statement _player_rounds, _load_round, _round_person;
   bool _in_tx = false;
   bool _error = false;
 };

@@ -93,6 +93,31 @@ struct BoardEntry {
   int64_t score = 0;
 };
 
+// One ended round as the history keeps it.
+struct RoundRecord {
+  int64_t id = 0;
+  int64_t at = 0;  // seconds since the epoch
+  std::string room;
+  std::string ref;  // "table#round"
+  int rules_version = 0;
+  int winner = -1;    // the winning seat, -1 for none
+  std::string seats;  // JSON: per seat its name and whether a bot held it
+  std::string log;    // JSON: the whole round (deal, seeds, every move, result)
+};
+
+// Someone who sat in a round (`seat` >= 0) or watched it (-1), and what it moved for them.
+struct RoundPerson {
+  int64_t account_id = 0;
+  int seat = -1;
+  int64_t coins = 0;
+};
+
+// A round in one player's history: the record without its log, and the player's part in it.
+struct PlayerRound {
+  RoundRecord round;
+  RoundPerson person;
+};
+
 enum class TxOutcome { committed, rolled_back, failed };
 
 class Storage {
@@ -132,6 +157,18 @@ class Storage {
   virtual bool mark_transfer_used(const std::string& code_hash) = 0;
   // One more wrong try at the live codes (unused, unexpired at `now`) with this selector.
   virtual bool add_transfer_failure(const std::string& selector, int64_t now) = 0;
+
+  // A new ended round and the people who sat in or watched it.
+  virtual std::optional<int64_t> insert_round(const RoundRecord& round,
+                                              const std::vector<RoundPerson>& people) = 0;
+  // Forgets the account's rounds beyond its newest `keep`, and each of them that nobody else
+  // keeps either.
+  virtual bool trim_rounds(int64_t account_id, int keep) = 0;
+  // The account's newest rounds first, at most `limit`, without their logs.
+  virtual std::vector<PlayerRound> player_rounds(int64_t account_id, int limit) = 0;
+  virtual std::optional<RoundRecord> load_round(int64_t id) = 0;
+  // The account's part in the round, when it has the round in its history.
+  virtual std::optional<RoundPerson> round_person(int64_t round_id, int64_t account_id) = 0;
 
   // Replaces the stored guess counters with these.
   virtual bool save_guess_counters(const std::vector<GuessCounter>& counters) = 0;

@@ -19,6 +19,7 @@
 #include "server/lobby/quests.hpp"
 #include "server/lobby/rate_limiter.hpp"
 #include "server/lobby/reply.hpp"
+#include "server/lobby/round_history.hpp"
 
 namespace drovik::server {
 
@@ -93,6 +94,7 @@ class Lobby {
   bool settle(std::span<const SeatSettlement> seats, std::vector<SettledSeat>& out);
 
   Clock& clock() { return _clock; }
+  RoundHistory& history() { return _history; }
 
   // Writes the failed-guess counters if they changed (the server calls it now and then, and at
   // stop).
@@ -113,6 +115,7 @@ class Lobby {
   Clock& _clock;
   RateLimiter _account_limiter;
   GuessGuard _guesses;
+  RoundHistory _history{_storage};
 };
 
 }  // namespace drovik::server

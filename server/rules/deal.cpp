@@ -73,6 +73,7 @@ Round lay_out(std::shared_ptr<const Deck> deck, const RoundConfig& config,
               const std::vector<int>& order, const Mission& mission) {
   Round r = blank(deck, config);
   r.mission = mission;
+  r.order = order;
   const Sizes sz = sizes_for(config.seats);
   std::size_t next = 0;
   for (int i = 0; i < sz.floor; ++i) r.floor.push_back(order[next++]);

@@ -47,6 +47,7 @@ struct Round {
   int threshold = 3;
   Mission mission;
 
+  std::vector<int> order;  // the deck order the round was dealt from; empty for a position
   std::vector<std::vector<int>> hands;
   std::vector<int> floor;
   std::vector<int> pile;  // top card first

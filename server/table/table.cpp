@@ -472,6 +472,7 @@ void Table::deal(int64_t now) {
     if (!dealt) return cannot_deal(dealt.error);
     _round = std::move(*dealt);
     _reveal = std::move(reveal);
+    _log = rules::start_log(*_round);
     break;
   }
   _redeal_mission.reset();
@@ -485,6 +486,7 @@ void Table::deal(int64_t now) {
   json::array events = _round->deal_events;
   if (_round->over) {
     finish_round(events, now);
+    record_round();
   } else {
     schedule_turn(now);
   }
@@ -569,6 +571,7 @@ std::string Table::act(int index, const rules::Action& action, int64_t now) {
   auto applied = rules::apply(*_round, index, action);
   if (!applied.ok()) return applied.error;
   _search_ticket = 0;  // whatever a search was for, the round has moved on
+  _log.moves.emplace_back(index, action);
   json::array events = std::move(applied.events);
   for (const auto& e : events) {
     const auto* o = e.if_object();
@@ -579,6 +582,7 @@ std::string Table::act(int index, const rules::Action& action, int64_t now) {
   }
   if (_round->over) {
     finish_round(events, now);
+    record_round();
   } else {
     schedule_turn(now);
   }
@@ -650,6 +654,34 @@ void Table::finish_round(json::array& events, int64_t now) {
     if (static_cast<int>(i) == r.winner) coins[i] = coins[i].to_number<int64_t>() - unpaid;
     seat->player.coins = std::max<int64_t>(0, seat->player.coins + coins[i].to_number<int64_t>());
   }
+}
+
+void Table::record_round() {
+  if (!_history || !_round || !_round->result) return;
+  json::array seats;
+  std::vector<RoundPerson> people;
+  const json::value* coins = _result.if_contains("coins");
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    const auto& seat = _seats[i];
+    seats.push_back(json::object{{"name", seat->player.name}, {"bot", !seat->human}});
+    if (!seat->human) continue;
+    const bool listed = coins && coins->is_array() && i < coins->get_array().size();
+    const int64_t moved = listed ? coins->get_array()[i].to_number<int64_t>() : 0;
+    people.push_back({seat->player.account_id, static_cast<int>(i), moved});
+  }
+  for (const auto& w : _watchers) people.push_back({w.player.account_id, -1, 0});
+  if (people.empty()) return;
+  json::object log = rules::round_log_json(_log);
+  log["deal"] = _reveal;
+  log["result"] = _result;
+  RoundRecord record;
+  record.room = _room.id;
+  record.ref = _id + "#" + std::to_string(_round_no);
+  record.rules_version = _log.rules_version;
+  record.winner = _round->result->nagari ? -1 : _round->result->winner;
+  record.seats = json::serialize(seats);
+  record.log = json::serialize(log);
+  _history(record, people);
 }
 
 void Table::deal_after_waiting(int64_t now) {

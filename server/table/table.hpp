@@ -17,6 +17,7 @@
 #include "server/lobby/lobby.hpp"
 #include "server/lobby/rooms.hpp"
 #include "server/rules/round.hpp"
+#include "server/rules/round_log.hpp"
 #include "server/table/bot_runner.hpp"
 #include "server/table/table_client.hpp"
 #include "server/table/timing.hpp"
@@ -41,6 +42,9 @@ struct Player {
 // settlement per seat in the order given, or nothing when it could not be stored.
 using Settler =
     std::function<std::optional<std::vector<SettledSeat>>(const std::vector<SeatSettlement>&)>;
+// Where an ended round goes to be kept, with who sat in it or watched it (the time is the
+// receiver's to fill in).
+using HistorySink = std::function<void(const RoundRecord&, const std::vector<RoundPerson>&)>;
 
 class Table {
  public:
@@ -76,6 +80,8 @@ class Table {
   // Strong bots search through `runner` from now on, and their moves are applied at `now()`.
   // Without one they search on the caller's thread.
   void use_bot_runner(BotRunner* runner, std::function<int64_t()> now);
+  // Every round that ends from now on is handed to `sink`.
+  void keep_history(HistorySink sink) { _history = std::move(sink); }
 
   // Runs what is due by `now`: countdowns, deadlines and bot moves.
   void tick(int64_t now);
@@ -114,6 +120,8 @@ class Table {
   // A search sent to the runner came back.
   void searched(uint64_t ticket, int seat, const rules::Action& move);
   void finish_round(boost::json::array& events, int64_t now);
+  // Hands the ended round, its log, deal and result to the history.
+  void record_round();
   void broadcast(const boost::json::array& events, int64_t now);
   void send_update(TableClient* client, int64_t account_id, int you, bool queued,
                    const boost::json::array& events, int64_t now);
@@ -153,6 +161,8 @@ class Table {
   std::optional<rules::Mission> _redeal_mission;  // kept by a redeal of the same round
   int _dead_deals = 0;                            // dead deals in a row for this round
   boost::json::object _reveal;                    // the deal of the round, revealed in its result
+  rules::RoundLog _log;                           // the round's deal and moves so far
+  HistorySink _history;
   BotRunner* _runner = nullptr;
   std::function<int64_t()> _now;
   uint64_t _search_ticket = 0;  // the search the table waits for, 0 none

@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "server/lobby/fields.hpp"
+#include "server/lobby/log.hpp"
 #include "server/lobby/rooms.hpp"
 
 namespace json = boost::json;
@@ -82,6 +83,11 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
     auto table =
         std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), _deal_seeds, now);
     table->use_bot_runner(_runner, _now);
+    table->keep_history([this](RoundRecord record, const std::vector<RoundPerson>& people) {
+      record.at = _lobby.clock().now();
+      if (!_lobby.history().record(record, people))
+        log_line("table " + record.ref + ": the round could not be kept in the history");
+    });
     chosen = table.get();
     _tables.emplace(id, std::move(table));
   }
