@@ -4,6 +4,8 @@
 #include <string>
 
 #include "client/main.hpp"
+#include "client/startup/options.hpp"
+#include "client/startup/resources.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/args.hpp"
 #include "platform/core/paths.hpp"
@@ -11,6 +13,26 @@
 int main(int argc, char** argv) {
   using namespace drovik;
   core::set_args(argc, argv);
+
+  const CommandLine line = read_command_line(core::args());
+  switch (line.action) {
+    case CommandLine::Action::HELP:
+      std::fputs(help_text().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::VERSION:
+      std::fputs(version_text().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::REFUSE:
+      std::fprintf(stderr, "drovik: %s (drovik --help lists the options)\n", line.problem.c_str());
+      return 2;
+    case CommandLine::Action::RUN:
+      break;
+  }
+  // A game without its fonts and cards would open blank: say what is missing instead.
+  if (const std::string problem = check_resources(); !problem.empty()) {
+    std::fprintf(stderr, "drovik: %s\n", problem.c_str());
+    return 1;
+  }
 
   std::string error;
   app::AppOptions options;
@@ -25,10 +47,11 @@ int main(int argc, char** argv) {
   root->set_size(window->canvas_size());
   root->start();
   window->run();
+  const int status = window->exit_status();
 
   // The tree goes before the services it uses.
   root->queue_free();
   window->root().free_queued();
   stop_services();
-  return 0;
+  return status;
 }

@@ -159,6 +159,10 @@ void PromptLayer::ask_go_or_stop(const object& view, int me) {
   box->add_child(std::move(stop));
 }
 
+void PromptLayer::answer_go_or_stop(bool go) {
+  if (_prompt == Prompt::GO_OR_STOP) _send(object{{"t", go ? "go" : "stop"}});
+}
+
 void PromptLayer::ask_pick(const boost::json::array& choices) {
   _prompt = Prompt::PICK;
   gui::Panel* box = _prompt_box(risen(PICK_BOX, _geometry.felt_mid(), PICK_RISE), UiTheme::GEM);

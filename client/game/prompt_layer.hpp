@@ -28,6 +28,8 @@ class PromptLayer : public gui::Control {
   void clear(bool keep_result);
   // "YOU HAVE n POINTS" with GO! and STOP, from the player's seat of the view.
   void ask_go_or_stop(const boost::json::object& view, int me);
+  // What a tap on GO! (`go`) or STOP does, while that question is shown.
+  void answer_go_or_stop(bool go);
   // The two floor cards the played card could take.
   void ask_pick(const boost::json::array& choices);
   // Replaces whatever is shown with the result panel.

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "client/game/floating_text.hpp"
+#include "client/game/hand_row.hpp"
 #include "client/game/opponent_panels.hpp"
+#include "client/game/prompt_layer.hpp"
 #include "client/game/table_screen.hpp"
 #include "client/game/table_text.hpp"
 #include "client/services/cards.hpp"
@@ -133,6 +135,23 @@ void TableScreen::_on_hand_tap(CardView& card) {
     return;
   }
   send_move(object{{"t", "play"}, {"card", id}});
+}
+
+void TableScreen::key_command(const gui::KeyEvent& event) {
+  const char c = event.character;
+  if (c >= '1' && c <= '9') {
+    // The n-th card that takes a tap now, in the order the hand is laid.
+    int left = c - '0';
+    for (CardView* card : _hand->laid()) {
+      if (!card->interactive() || card->is_being_freed()) continue;
+      if (--left == 0) {
+        _on_hand_tap(*card);
+        return;
+      }
+    }
+    return;
+  }
+  if (c == 'g' || c == 's') _prompts->answer_go_or_stop(c == 'g');
 }
 
 void TableScreen::_try_flip() {

@@ -128,6 +128,8 @@ class TableScreen : public Screen {
 
   // ---- actions (table_actions.cpp)
   void _on_hand_tap(CardView& card);
+  // 1-9 tap the n-th playable hand card; G and S answer GO or STOP.
+  void key_command(const gui::KeyEvent& event) override;
   void _try_flip();
   void _toggle_auto();  // the "AUTO" button
   void _emote_menu();   // the "CHAT" button

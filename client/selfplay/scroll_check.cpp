@@ -65,8 +65,9 @@ anim::Task<> ScrollCheck::_run() {
   const bool drag = co_await _check_room_drag();
   const bool tap = co_await _check_room_tap();
   network().leave_table();
-  print_line(std::string("SCROLLTEST ") + (rules && drag && tap ? "PASS" : "FAIL"));
-  if (app::App* running = app::App::current()) running->quit();
+  const bool pass = rules && drag && tap;
+  print_line(std::string("SCROLLTEST ") + (pass ? "PASS" : "FAIL"));
+  if (app::App* running = app::App::current()) running->quit(pass ? 0 : 1);
 }
 
 anim::Task<bool> ScrollCheck::_check_rules() {

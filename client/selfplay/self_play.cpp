@@ -1,5 +1,6 @@
 #include "client/selfplay/self_play.hpp"
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -33,7 +34,9 @@ SelfPlay::SelfPlay(Main& main, ShotFolder shots)
     : _main(main), _shots(std::move(shots)), _options(read_self_play_options()) {
   set_mouse_filter(gui::MouseFilter::IGNORE);
   if (!_options.problem.empty()) print_problem(_options.problem);
-  _shots.make();
+  // Where they go depends on the install; say so (on standard error: the progress lines on
+  // standard output stay exactly as they are).
+  if (_shots.make()) std::fprintf(stderr, "screenshots: %s\n", _shots.path().c_str());
   store().data = Store::defaults();
   store().data["autotest"] = true;
   anim::spawn(life(), _run());
@@ -47,7 +50,9 @@ anim::Task<> SelfPlay::_run() {
   co_await _shots.take("end");
   network().leave_table();
   print_line("AUTOTEST_DONE rounds=" + std::to_string(_rounds_played));
-  if (app::App* running = app::App::current()) running->quit();
+  // Leaving the table, or fewer rounds than asked for, fails the run.
+  const bool failed = _left_table || _rounds_played < _options.rounds;
+  if (app::App* running = app::App::current()) running->quit(failed ? 1 : 0);
 }
 
 anim::Task<> SelfPlay::_tour() {
@@ -94,6 +99,7 @@ anim::Task<bool> SelfPlay::_play_turn() {
   TableScreen* table = _table();
   if (!table) {
     print_line("FAIL left the table");
+    _left_table = true;
     co_return false;
   }
   if (table->snapshot().empty() || table->busy()) co_return true;

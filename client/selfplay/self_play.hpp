@@ -56,6 +56,7 @@ class SelfPlay : public gui::Control {
   std::set<std::string> _seen;
   // The result now shown was counted already (cleared by any other phase).
   bool _result_counted = false;
+  bool _left_table = false;
 };
 
 }  // namespace drovik

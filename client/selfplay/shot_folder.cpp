@@ -1,5 +1,7 @@
 #include "client/selfplay/shot_folder.hpp"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -13,7 +15,20 @@
 namespace drovik {
 
 std::string ShotFolder::default_path() {
-  return (std::filesystem::path(core::resource_dir()) / "tools" / "out" / "shots").string();
+  return choose_path(core::resource_dir(), core::resources_installed(), core::user_data_dir());
+}
+
+std::string ShotFolder::choose_path(const std::string& resources, bool installed,
+                                    const std::string& user_data) {
+  namespace fs = std::filesystem;
+  const fs::path beside = fs::path(resources) / "tools" / "out" / "shots";
+  std::error_code error;
+  // An installed game's share folder is never written to, even by a user who could.
+  if (!installed) {
+    fs::create_directories(beside, error);
+    if (!error && ::access(beside.c_str(), W_OK) == 0) return beside.string();
+  }
+  return (fs::path(user_data) / "shots").string();
 }
 
 ShotFolder::ShotFolder(std::string path) : _path(std::move(path)) {}

@@ -10,8 +10,11 @@ namespace drovik {
 // capture from 01 across the whole run.
 class ShotFolder {
  public:
-  // "tools/out/shots" inside the resources folder on disk.
+  // "tools/out/shots" inside the resources folder on disk; "shots" in the per-user data folder
+  // for an installed game, or when the resources folder cannot be written.
   static std::string default_path();
+  static std::string choose_path(const std::string& resources, bool installed,
+                                 const std::string& user_data);
 
   explicit ShotFolder(std::string path = default_path());
 

@@ -134,6 +134,7 @@ void MoreScreen::_profile_section(gui::Control& list) {
   save->set_rect({IN_X + 256.0f, 26.0f, IN_W - 256.0f, 36.0f});
   save->pressed.connect(save->life(), [this] { anim::spawn(life(), _save_profile()); });
   _save = section->add_child(std::move(save));
+  submit_on_enter(*_name, *_save);
 
   _tiles.clear();
   for (int i = 0; i < AVATARS; ++i) {
@@ -268,6 +269,7 @@ void MoreScreen::_transfer_section(gui::Control& list) {
   restore->set_rect({IN_X + 236.0f, 98.0f, IN_W - 236.0f, 36.0f});
   restore->pressed.connect(restore->life(), [this] { anim::spawn(life(), _restore()); });
   _restore_button = section->add_child(std::move(restore));
+  submit_on_enter(*_code, *_restore_button);
 }
 
 anim::Task<> MoreScreen::_save_profile() {

@@ -78,6 +78,7 @@ void OnboardScreen::build() {
   go->set_rect({(CANVAS_W - GO_W) / 2.0f, GO_Y + body, GO_W, GO_H});
   _go = add_child(std::move(go));
   _go->pressed.connect(_go->life(), [this] { anim::spawn(life(), start()); });
+  if (_name) submit_on_enter(*_name, *_go);
 
   auto link = small_button("I have a transfer code");
   link->set_rect({(CANVAS_W - GO_W) / 2.0f, LINK_Y + body, GO_W, LINK_H});

@@ -58,6 +58,7 @@ void Screen::enter() {
   gui::Control* placed = add_child(std::move(guard));
   anim::after(
       placed->life(), GUARD_SECONDS, [placed] { placed->queue_free(); }, true);
+  _watch_keys();
 }
 
 bool Screen::shown() const {

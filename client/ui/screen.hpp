@@ -20,6 +20,7 @@ namespace drovik {
 namespace gui {
 class Button;
 class Label;
+class LineEdit;
 class Panel;
 class TextureRect;
 }  // namespace gui
@@ -115,6 +116,14 @@ class Screen : public gui::Control {
   // the reward popup is still showing). Lives in login_calendar.cpp.
   anim::Task<> login_calendar();
 
+  // ---- keys (screen_keys.cpp)
+  // Escape when no dialog is open: what the screen's "<" back button does; nothing without one.
+  virtual void back();
+  // A key that no dialog, text field or input guard took (the table's number keys, G and S).
+  virtual void key_command(const gui::KeyEvent& event) { (void)event; }
+  // Enter in `field` presses `submit` (when it can be pressed), as a tap on it would.
+  static void submit_on_enter(gui::LineEdit& field, gui::Button& submit);
+
   // ---- navigation
   // The bottom dock with its five tabs; `active` is the target name of this screen's tab.
   void nav_dock(const std::string& active);
@@ -124,6 +133,11 @@ class Screen : public gui::Control {
   gui::Control* top_part(const std::string& key) const;
 
  private:
+  void _watch_keys();
+  void _gate_key(gui::KeyEvent& event);
+  bool _guarded() const;
+  gui::Control* _open_dialog() const;
+
   bool _entered = false;
   std::map<std::string, gui::Control*> _top;
 };

@@ -78,7 +78,36 @@ gui::Key map_key(SDL_Keycode key) {
       return gui::Key::OTHER;
   }
 }
+// The character of a printable key, its unshifted form (keypad digits as digits); 0 otherwise.
+char key_character(SDL_Keycode key) {
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<char>('1' + (key - SDLK_KP_1));
+  if (key == SDLK_KP_0) return '0';
+  if (key >= 32 && key < 127) return static_cast<char>(key);
+  return 0;
+}
 }  // namespace
+
+std::string pasted_line(const std::string& clipboard) {
+  std::string line;
+  for (char c : clipboard) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r' || c == '\t') {
+      line += ' ';
+    } else if (byte >= 0x20 && byte != 0x7f) {
+      line += c;
+    }
+  }
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  if (line.size() > MAX_PASTE_BYTES) {
+    std::size_t cut = MAX_PASTE_BYTES;
+    // Not inside a character: back up over continuation bytes.
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    line.resize(cut);
+  }
+  return line;
+}
 
 std::optional<gui::Vec2> parse_window_size(const std::string& text) {
   const std::size_t x = text.find_first_of("xX");
@@ -267,12 +296,35 @@ void App::handle_events() {
         _root->push_text(e.text.text);
         break;
       case SDL_KEYDOWN:
-        _root->push_key(map_key(e.key.keysym.sym));
+        handle_key(e.key);
         break;
       default:
         break;
     }
   }
+}
+
+void App::handle_key(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (ctrl && sym == SDLK_v) {
+    if (key.repeat != 0) return;
+    char* clipboard = SDL_GetClipboardText();  // "" (never null) when there is none
+    const std::string line = pasted_line(clipboard != nullptr ? clipboard : "");
+    SDL_free(clipboard);
+    if (!line.empty()) _root->push_text(line);
+    return;
+  }
+  gui::KeyEvent event;
+  event.key = map_key(sym);
+  if (!ctrl && !alt) event.character = key_character(sym);
+  // A held key repeats only where that helps (deleting, moving the caret): a held Escape or
+  // number key must not act again and again.
+  const bool edits = event.key == gui::Key::BACKSPACE || event.key == gui::Key::DELETE ||
+                     event.key == gui::Key::LEFT || event.key == gui::Key::RIGHT;
+  if (key.repeat != 0 && !edits) return;
+  _root->push_key(std::move(event));
 }
 
 void App::step_frame(double dt, bool render) {

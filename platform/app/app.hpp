@@ -13,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_KeyboardEvent;
 
 namespace drovik::app {
 
@@ -59,8 +60,13 @@ class App {
   // One frame with a fixed duration, no waiting: for tests and scripted runs. Without `render` the
   // frame moves everything on but renders nothing (capture() still renders what is there).
   void step_frame(double dt, bool render = true);
-  void quit() { _quit = true; }
+  // Ends run() after this frame; `status` becomes the program's exit status.
+  void quit(int status = 0) {
+    _quit = true;
+    _exit_status = status;
+  }
   bool quitting() const { return _quit; }
+  int exit_status() const { return _exit_status; }
 
   // While paused, game time stands still for the scheduler (real-time timers still count).
   void set_paused(bool paused) { _paused = paused; }
@@ -109,6 +115,7 @@ class App {
 
  private:
   void handle_events();
+  void handle_key(const SDL_KeyboardEvent& key);
   void draw();
   // One frame as long as the time since the last one (a stall counts as at most 0.1 s).
   void step_frame_from_clock();
@@ -117,6 +124,7 @@ class App {
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<gui::Root> _root;
   bool _quit = false;
+  int _exit_status = 0;
   bool _paused = false;
   double _time_scale = 1.0;
   gui::Color _clear{0, 0, 0, 1};
@@ -127,6 +135,13 @@ class App {
   double _game_now = 0.0;
   double _real_now = 0.0;
 };
+
+// Ctrl+V pastes at most this much.
+inline constexpr std::size_t MAX_PASTE_BYTES = 256;
+// The clipboard's text as one line for a text field: line breaks and tabs become spaces, other
+// control characters go, the ends are trimmed and it is cut to MAX_PASTE_BYTES on a character
+// boundary.
+std::string pasted_line(const std::string& clipboard);
 
 // "WxH" → size; nothing when unreadable or not positive.
 std::optional<gui::Vec2> parse_window_size(const std::string& text);

@@ -61,6 +61,14 @@ std::string resource_dir() {
   return DROVIK_RESOURCE_DIR;
 }
 
+bool resources_installed() {
+  return !non_empty_env("DROVIK_RESOURCES") && installed_dir().has_value();
+}
+
+std::string program_dir() {
+  return exe_dir().string();
+}
+
 std::string resource_path(std::string_view rel) {
   return (fs::path(resource_dir()) / fs::path(rel)).string();
 }

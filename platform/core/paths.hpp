@@ -12,6 +12,11 @@ inline constexpr std::string_view RESOURCE_MARKER = "drovik-resources";
 // <exe dir>/../share/drovik when it holds RESOURCE_MARKER, else <exe dir>/resources when it
 // exists, else the source tree's folder the build was made from.
 std::string resource_dir();
+// True when the resources are the installed ones beside the binary (not $DROVIK_RESOURCES nor the
+// source tree): a folder the game reads from but never writes to.
+bool resources_installed();
+// The folder of the running program ("" when it cannot be told).
+std::string program_dir();
 
 // `rel` is a path inside the resources folder, e.g. "data/cards.json".
 std::string resource_path(std::string_view rel);

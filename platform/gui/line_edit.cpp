@@ -103,6 +103,9 @@ void LineEdit::key_event(KeyEvent& event) {
       text_submitted.emit(_text);
       break;
     default:
+      // A printable key is the field's: its character arrives as text, and no screen command
+      // ('g', '1') may act on it as well.
+      if (event.character != 0) event.handled = true;
       return;
   }
   _blink = 0.0;

@@ -40,11 +40,16 @@ struct PointerEvent {
   bool is_left_release() const { return type == PointerType::RELEASE && button == BUTTON_LEFT; }
 };
 
-// A key the text field cares about; anything else arrives as OTHER.
-enum class Key { BACKSPACE, DELETE, LEFT, RIGHT, HOME, END, ENTER, ESCAPE, TAB, OTHER };
+// A key the text field or the screens care about; typed or pasted text arrives as TEXT, any
+// other key as OTHER.
+enum class Key { BACKSPACE, DELETE, LEFT, RIGHT, HOME, END, ENTER, ESCAPE, TAB, TEXT, OTHER };
 
 struct KeyEvent {
   Key key = Key::OTHER;
+  // A printable key pressed without Ctrl or Alt, as its unshifted character ('1', 'g'); 0 else.
+  char character = 0;
+  // With TEXT: the text typed or pasted.
+  std::string text;
   bool handled = false;
 };
 

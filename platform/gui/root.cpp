@@ -99,8 +99,11 @@ void Root::deliver(Control& target, PointerEvent& event, bool bubble) {
     const MouseFilter filter = c->mouse_filter();
     event.local = c->to_local(event.position);
     c->pointer_event(event);
-    // The handler may have freed or detached the control: stop there.
-    if (alive.expired() || event.handled || filter == MouseFilter::STOP) break;
+    // The handler may have freed or detached the control: stop there. A wheel turn is not
+    // stopped by a control that has no use for it (a row, a label, a button inside a list): it
+    // goes on up to the nearest holder that takes it, such as the list's scroll container.
+    const bool stops = filter == MouseFilter::STOP && event.type != PointerType::WHEEL;
+    if (alive.expired() || event.handled || stops) break;
     if (c->root() != this) break;
   }
 }
@@ -167,15 +170,30 @@ void Root::push_pointer(PointerEvent event) {
   route(event);
 }
 
+core::Connection Root::add_key_hook(core::LifeToken owner, std::function<void(KeyEvent&)> hook) {
+  return _key_hooks.connect(std::move(owner), std::move(hook));
+}
+
 void Root::push_key(Key key) {
-  if (_focus == nullptr) return;
   KeyEvent event;
   event.key = key;
-  _focus->key_event(event);
+  push_key(std::move(event));
+}
+
+void Root::push_key(KeyEvent event) {
+  event.handled = false;
+  _key_hooks.emit(event);
+  if (event.handled) return;
+  if (_focus != nullptr) _focus->key_event(event);
+  if (!event.handled) unhandled_key.emit(event);
 }
 
 void Root::push_text(const std::string& utf8) {
-  if (_focus != nullptr) _focus->text_input(utf8);
+  KeyEvent event;
+  event.key = Key::TEXT;
+  event.text = utf8;
+  _key_hooks.emit(event);
+  if (!event.handled && _focus != nullptr) _focus->text_input(utf8);
 }
 
 void Root::set_focus(Control* control) {

@@ -31,10 +31,16 @@ class Root : public Control {
   // ---- input (positions on the canvas)
   void push_pointer(PointerEvent event);
   void push_key(Key key);
+  void push_key(KeyEvent event);
   void push_text(const std::string& utf8);
   // Before-controls hook: sees every pointer event first. Lives until `owner` expires or the
   // connection is ended.
   core::Connection add_input_hook(core::LifeToken owner, std::function<void(PointerEvent&)> hook);
+  // Every key and every text watched before the focused control gets it; a hook that sets
+  // `handled` keeps it from the focus and from `unhandled_key`.
+  core::Connection add_key_hook(core::LifeToken owner, std::function<void(KeyEvent&)> hook);
+  // Keys that no hook and no focused control took.
+  core::Signal<KeyEvent&> unhandled_key;
   // Where the pointer was last seen on the canvas, and whether the left button is held.
   Vec2 pointer_position() const { return _pointer; }
   bool left_down() const { return _left_down; }
@@ -80,6 +86,7 @@ class Root : public Control {
   void update_hover(Control* now);
 
   core::Signal<PointerEvent&> _hooks;
+  core::Signal<KeyEvent&> _key_hooks;
   Vec2 _pointer;
   bool _left_down = false;
   Control* _hovered = nullptr;

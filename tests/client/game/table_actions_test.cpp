@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "client/game/result_panel.hpp"
 #include "client/main.hpp"
 #include "client/widgets/card_view.hpp"
+#include "platform/app/app.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"
 #include "platform/json/loose.hpp"
@@ -51,6 +53,16 @@ class TableActions : public ::testing::Test {
       EXPECT_FALSE(card->interactive()) << card->id;
     }
     show(st);
+  }
+  // A key press as the window reports it.
+  void press_key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(t.harness().app().window());
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+    t.harness().step();
   }
   bool has_label(const std::string& text) {
     return !TableHarness::labels_with(t.screen(), text).empty();
@@ -223,6 +235,54 @@ TEST_F(TableActions, GoPromptHintsFollowTheGoCount) {
   v["turn"] = 1;
   show(playing(v));
   EXPECT_TRUE(TableHarness::find_all(part<PromptLayer>(t.screen()), "PromptSheet").empty());
+}
+
+TEST_F(TableActions, NumberKeysPlayTheNthPlayableCardAndGAndSAnswerTheQuestion) {
+  // Card 5 has no legal play, so "1" is card 8 and "2" card 12.
+  show(playing(view({4}, {5, 8, 12}), array{play_action(8), play_action(12)}));
+  t.harness().run_for(0.3);  // past the input guard
+  press_key(SDLK_3);         // only two cards can be played
+  EXPECT_TRUE(t.acts().empty());
+  press_key(SDLK_2);
+  ASSERT_EQ(t.acts().size(), 1u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 12}}));
+
+  answer_then_show(playing(view({4}, {5, 8, 12}), array{play_action(8), play_action(12)}));
+  press_key(SDLK_KP_1);
+  ASSERT_EQ(t.acts().size(), 2u);
+  EXPECT_EQ(t.acts()[1], (object{{"t", "play"}, {"card", 8}}));
+
+  // G and S do nothing without the question, and what GO! and STOP do while it is shown.
+  press_key(SDLK_g);
+  EXPECT_EQ(t.acts().size(), 2u);
+  object v = view({4}, {5});
+  v["phase"] = "drovik";
+  show(playing(v));
+  press_key(SDLK_g);
+  press_key(SDLK_s);
+  ASSERT_EQ(t.acts().size(), 4u);
+  EXPECT_EQ(t.acts()[2], (object{{"t", "go"}}));
+  EXPECT_EQ(t.acts()[3], (object{{"t", "stop"}}));
+}
+
+TEST_F(TableActions, EscapeAsksTheLeaveQuestionAndEscapeAgainKeepsTheSeat) {
+  show(playing(view({4}, {5, 8}), array{play_action(8)}));
+  t.harness().run_for(0.3);
+  press_key(SDLK_ESCAPE);
+  t.harness().run_for(0.3);
+  EXPECT_TRUE(
+      has_label("Leave the table? A bot plays out this round for you and the result "
+                "still counts."));
+  press_key(SDLK_1);  // beneath the question: nothing
+  press_key(SDLK_ESCAPE);
+  t.harness().run_for(0.3);
+  EXPECT_FALSE(
+      has_label("Leave the table? A bot plays out this round for you and the result "
+                "still counts."));
+  EXPECT_EQ(t.harness().main().current(), &t.screen());
+  press_key(SDLK_1);
+  ASSERT_EQ(t.acts().size(), 1u);
+  EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 8}}));
 }
 
 TEST_F(TableActions, PickPromptLabelsTheKindsAndSendsTheCard) {

@@ -28,6 +28,21 @@ TEST(ShotFolder, LivesUnderTheResourceFolder) {
   EXPECT_TRUE(fs::exists(path.parent_path().parent_path().parent_path() / "data" / "cards.json"));
 }
 
+TEST(ShotFolder, AnInstalledGameOrAReadOnlyFolderKeepsThemInThePerUserDataFolder) {
+  test::ScreenHarness h;
+  const fs::path base = h.data_dir();
+  const fs::path resources = base / "res";
+  fs::create_directories(resources);
+  EXPECT_EQ(ShotFolder::choose_path(resources.string(), false, (base / "user").string()),
+            (resources / "tools" / "out" / "shots").string());
+  EXPECT_EQ(ShotFolder::choose_path(resources.string(), true, (base / "user").string()),
+            (base / "user" / "shots").string())
+      << "an installed game never writes beside its resources";
+  std::ofstream(base / "blocked") << "x";  // a file where the folder would have to be made
+  EXPECT_EQ(ShotFolder::choose_path((base / "blocked").string(), false, (base / "user").string()),
+            (base / "user" / "shots").string());
+}
+
 TEST(ShotFolder, SavesNumberedFramesAndPrintsOneLineEach) {
   test::ScreenHarness h;
   const fs::path folder = fs::path(h.data_dir()) / "a" / "b" / "shots";
