@@ -80,8 +80,10 @@ TEST_F(OutsideWriter, EveryLookupLeavesNoSnapshotBehind) {
       {"load_quests", [&] { _storage->load_quests(id, "d1"); }},
   };
   int64_t expected = 1000;
-  for (const auto& [name, lookup] : lookups) {
-    SCOPED_TRACE(name);
+  // Not a structured binding: Clang 14 cannot capture one in the lambdas below.
+  for (const auto& entry : lookups) {
+    const std::function<void()>& lookup = entry.second;
+    SCOPED_TRACE(entry.first);
     ASSERT_EQ(in_tx([&] {
                 lookup();
                 return true;
