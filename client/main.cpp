@@ -53,7 +53,8 @@ bool register_driver(const std::string& option, DriverFactory factory) {
 void start_services(const ServiceOptions& options) {
   ServiceSlot<Cards>::install(std::make_unique<Cards>());
   ServiceSlot<Layout>::install(std::make_unique<Layout>());
-  ServiceSlot<Net>::install(std::make_unique<Net>());
+  ServiceSlot<Net>::install(std::make_unique<Net>(
+      nullptr, options.find_server ? std::optional(OwnServerPlan::for_this_user()) : std::nullopt));
   ServiceSlot<Sfx>::install(
       std::make_unique<Sfx>(options.sound ? *options.sound : device_sfx_backend()));
   ServiceSlot<Store>::install(std::make_unique<Store>(sfx()));

@@ -36,6 +36,9 @@ bool register_driver(const std::string& option, DriverFactory factory);
 struct ServiceOptions {
   // Where the sound service gets its voices and files; none = the audio device.
   std::optional<SfxBackend> sound;
+  // With no address named, find a server: the built-in one, else the game's own, started beside
+  // it. The program asks for this; tests name the server they talk to.
+  bool find_server = false;
 };
 // Starts the six global services in an order that keeps their needs: Sfx before Store (the store
 // hands the saved volumes to the sound service), UiTheme once the display root exists.

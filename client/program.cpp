@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drovik: cannot start: %s\n", error.c_str());
     return 1;
   }
-  start_services();
+  ServiceOptions services;
+  services.find_server = true;
+  start_services(services);
   Main* root = window->root().add_child(std::make_unique<Main>());
   root->set_size(window->canvas_size());
   root->start();

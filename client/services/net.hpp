@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/services/api_result.hpp"
 #include "client/services/net_transport.hpp"
+#include "client/services/own_server.hpp"
 #include "platform/anim/task.hpp"
 #include "platform/core/lifetime.hpp"
 #include "platform/core/signal.hpp"
@@ -27,19 +29,35 @@ class Net {
   static constexpr double OPEN_WAIT_SECONDS = 10.0;
   static constexpr int RECONNECT_ATTEMPTS = 8;
 
-  // Resolves the base address from the default, the page origin, DROVIK_API and "--api=".
-  // Without a transport it talks through the platform's HTTP and WebSocket clients.
-  explicit Net(std::unique_ptr<NetTransport> transport = nullptr);
+  // How long the built-in address has to answer before the game starts its own server, and how
+  // long that server has to answer once started (real seconds).
+  static constexpr double PROBE_SECONDS = 2.0;
+  static constexpr double OWN_START_SECONDS = 15.0;
+
+  // Resolves the base address from the default, the page origin, DROVIK_API and "--api=". With
+  // a `plan` and no address named, the address is found while the game runs: the built-in one
+  // if it answers, else the game's own server; calls wait until it is known. Without a
+  // transport it talks through the platform's HTTP and WebSocket clients.
+  explicit Net(std::unique_ptr<NetTransport> transport = nullptr,
+               std::optional<OwnServerPlan> plan = std::nullopt);
   ~Net();
   Net(const Net&) = delete;
   Net& operator=(const Net&) = delete;
 
-  // The server's base address, without a trailing "/".
+  // The server's base address, without a trailing "/" (the built-in one until it is known).
   const std::string& base() const { return _base; }
+  // The address is settled: named, or found answering.
+  bool base_known() const { return _base_known; }
+  // The game talks to the server it started itself.
+  bool on_own_server() const { return _on_own_server; }
 
-  // The stored account ({id, token}), or an empty object.
+  // The stored account ({id, token}) of the server talked to, or an empty object. The game's
+  // own server keeps its account apart from every other's in the save file.
   boost::json::object account() const;
+  // Before the address is known: an account of either kind is stored.
   bool has_account() const;
+  // Drops the stored account of the server talked to (it no longer knows it); any other stays.
+  void forget_account();
 
   // One request with a fresh request object; method is "GET", "POST" or "PATCH". Without a
   // payload the body is empty. An authenticated call carries "x-player" when an account exists.
@@ -93,9 +111,24 @@ class Net {
   void _start_reconnect();
   anim::Task<void> _reconnect(std::uint64_t generation);
   void _store_account(const boost::json::object& reply);
+  // The save record's key of the account of the server talked to.
+  const char* _account_key() const;
+
+  // ---- finding the server (net_finder.cpp)
+  anim::Task<void> _find_server(OwnServerPlan plan);
+  // One GET of "/api/health" at `base`, true on an answer 200.
+  anim::Task<bool> _answers(std::string base, double timeout_seconds);
+  // Resumes once the address is known (at once when it is).
+  anim::Task<void> _until_known();
+  void _settle(std::string base, bool own);
 
   std::unique_ptr<NetTransport> _transport;
   std::string _base;
+  bool _base_known = true;
+  bool _on_own_server = false;
+  std::unique_ptr<OwnServer> _own_server;
+  // Calls made before the address was known, resumed once it is.
+  std::vector<std::function<void()>> _held;
 
   std::unique_ptr<TableSocket> _socket;
   bool _ws_open = false;

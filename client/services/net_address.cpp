@@ -43,6 +43,15 @@ std::string resolve_base(const BaseSources& sources) {
   return without_trailing_slash(std::move(base));
 }
 
+bool base_is_named(const BaseSources& sources) {
+  if (sources.in_browser && sources.page_origin.starts_with("http")) return true;
+  if (sources.env_api && !sources.env_api->empty()) return true;
+  for (const std::string& arg : sources.args) {
+    if (arg.starts_with("--api=")) return true;
+  }
+  return false;
+}
+
 std::string table_address(std::string_view base, std::string_view table_id) {
   std::string address;
   if (base.starts_with("https")) {

@@ -22,6 +22,9 @@ struct BaseSources {
 // has no trailing "/" so paths can be appended as they are.
 std::string resolve_base(const BaseSources& sources);
 
+// Something names the address (a page origin, DROVIK_API, "--api="): no other is looked for.
+bool base_is_named(const BaseSources& sources);
+
 // The table socket's address: the base with http(s) turned into ws(s), then the table path.
 std::string table_address(std::string_view base, std::string_view table_id);
 

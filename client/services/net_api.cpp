@@ -15,6 +15,11 @@
 namespace drovik {
 namespace {
 
+// The save record's keys: the account of the named or built-in server (as every save file has
+// it), and that of the game's own server.
+constexpr const char* ACCOUNT_KEY = "account";
+constexpr const char* OWN_ACCOUNT_KEY = "own_server_account";
+
 ApiResult result_of(const net::HttpResponse& response) {
   ApiResult result;
   result.code = response.status;
@@ -34,7 +39,7 @@ boost::json::value account_body(const std::string& name, int avatar) {
 
 }  // namespace
 
-Net::Net(std::unique_ptr<NetTransport> transport)
+Net::Net(std::unique_ptr<NetTransport> transport, std::optional<OwnServerPlan> plan)
     : _transport(transport ? std::move(transport) : platform_transport()) {
   BaseSources sources;
   sources.in_browser = core::is_browser();
@@ -43,6 +48,11 @@ Net::Net(std::unique_ptr<NetTransport> transport)
   sources.args = core::args();
   _base = resolve_base(sources);
   anim::spawn(_life.token(), _frame_loop());
+  if (plan && !base_is_named(sources)) {
+    _base_known = false;
+    _base = plan->built_in;
+    anim::spawn(_life.token(), _find_server(std::move(*plan)));
+  }
   // Back in the foreground: a link that dropped while the app slept comes back up.
   if (app::App* running = app::App::current()) {
     running->resumed.connect(_life.token(), [this] { resumed(); });
@@ -54,17 +64,33 @@ Net::~Net() {
   _socket.reset();
 }
 
+const char* Net::_account_key() const {
+  return _on_own_server ? OWN_ACCOUNT_KEY : ACCOUNT_KEY;
+}
+
 boost::json::object Net::account() const {
   if (!ServiceSlot<Store>::installed()) return {};
-  return json::get_object(store().data, "account");
+  return json::get_object(store().data, _account_key());
 }
 
 bool Net::has_account() const {
-  return !account().empty();
+  if (!account().empty()) return true;
+  if (_base_known || !ServiceSlot<Store>::installed()) return false;
+  return !json::get_object(store().data, ACCOUNT_KEY).empty() ||
+         !json::get_object(store().data, OWN_ACCOUNT_KEY).empty();
+}
+
+void Net::forget_account() {
+  if (!ServiceSlot<Store>::installed()) return;
+  store().data[_account_key()] = boost::json::object();
 }
 
 anim::Task<ApiResult> Net::call_api(std::string method, std::string path,
                                     std::optional<boost::json::value> payload, bool authenticated) {
+  if (!_base_known) {
+    anim::Task<void> known = _until_known();
+    co_await known;
+  }
   net::HttpRequest request;
   request.method = std::move(method);
   request.url = _base + path;
@@ -106,7 +132,7 @@ void Net::_store_account(const boost::json::object& reply) {
   boost::json::object stored;
   stored["id"] = reply.at("id");
   if (const auto* token = reply.if_contains("token")) stored["token"] = *token;
-  store().data["account"] = std::move(stored);
+  store().data[_account_key()] = std::move(stored);
 }
 
 anim::Task<ApiResult> Net::create_account(std::string name, int avatar) {

@@ -60,7 +60,9 @@ std::string check_room(const std::string& value) {
 }
 
 constexpr std::array OPTIONS = {
-    Option{"--api", "URL", "the game server's address (default http://127.0.0.1:8787)",
+    Option{"--api", "URL",
+           "the game server's address (default: http://127.0.0.1:8787 when a server answers "
+           "there, else the game's own drovik-server, started beside it)",
            check_address},
     Option{"--window", "WxH",
            "the window's size in pixels (default: the largest whole multiple of 360x640 that fits "

@@ -185,7 +185,7 @@ anim::Task<> HomeScreen::_load() {
   const ApiResult me = co_await network().refresh();
   if (!me.ok && me.code == 401) {
     // The server forgot the account: drop it, keep the name, avatar and settings.
-    store().data["account"] = boost::json::object();
+    network().forget_account();
     store().save();
     if (main) main->go_to("onboard");
     co_return;
