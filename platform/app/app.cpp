@@ -327,7 +327,7 @@ void App::handle_key(const SDL_KeyboardEvent& key) {
   _root->push_key(std::move(event));
 }
 
-void App::step_frame(double dt, bool render) {
+void App::step_frame(double dt) {
   dt = std::max(0.0, dt);
   _root->set_size(canvas_size());
   handle_events();
@@ -341,7 +341,6 @@ void App::step_frame(double dt, bool render) {
   _root->process_frame(game_dt);
   scheduler.step_tweens(game_dt);
   _root->free_queued();
-  if (!render) return;
   draw();
   SDL_RenderPresent(_renderer);
 }
