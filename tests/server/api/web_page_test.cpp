@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "tests/server/support/server_fixture.hpp"
 
@@ -13,8 +16,10 @@ namespace fs = std::filesystem;
 
 class WebPage : public ::testing::Test {
  protected:
+  // A folder of this process's own: two suites run side by side must not remove each other's.
   static fs::path make_page() {
-    const fs::path dir = fs::temp_directory_path() / "drovik-web-page-test";
+    const fs::path dir =
+        fs::temp_directory_path() / ("drovik-web-page-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "index.html") << "<!doctype html><title>Drovik</title>";
