@@ -63,6 +63,13 @@ std::vector<object> ScriptedDeal::round(const std::string& client_seed) const {
   if (cheat == Cheat::floor) std::swap(floor[0], pile[5]);
   if (cheat == Cheat::turned) std::swap(pile[0], pile[1]);
 
+  // The bot plays a card that is not a bonus card: a bonus card would draw a card from the pile
+  // before the turn, which this script does not deal.
+  const std::vector<bool> is_bonus = bonus_cards();
+  const int bot_card = *std::find_if(laid.hands[1].begin(), laid.hands[1].end(), [&](int id) {
+    return !is_bonus[static_cast<std::size_t>(id)];
+  });
+
   const std::string next_commitment(64, 'c');
   object view{{"dealer", 0},          {"turn", 0},
               {"phase", "play"},      {"hand", list(hand)},
@@ -76,7 +83,7 @@ std::vector<object> ScriptedDeal::round(const std::string& client_seed) const {
   played_st["view"].as_object()["turn"] = 2;
   object played{{"t", "update"},
                 {"st", played_st},
-                {"ev", array{object{{"e", "play"}, {"seat", 1}, {"card", laid.hands[1][0]}},
+                {"ev", array{object{{"e", "play"}, {"seat", 1}, {"card", bot_card}},
                              object{{"e", "flip"}, {"card", pile[0]}}}}};
 
   std::vector<std::uint8_t> revealed_seed = server_seed;

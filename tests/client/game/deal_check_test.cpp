@@ -61,9 +61,12 @@ TEST(DealCheck, AnHonestDealPassesEveryCheck) {
 }
 
 TEST(DealCheck, EachCheatIsCaughtByItsCheck) {
+  // With a wrong seed the client derives an unrelated order, whose first two pile cards are
+  // the two turned ones about once in a thousand deals: there the pile check may pass.
   struct Case {
     Cheat cheat;
     std::vector<std::string> caught;
+    bool pile_by_chance = false;
   };
   const std::vector<Case> cases = {
       {Cheat::hand, {"your hand: 7 cards"}},
@@ -71,11 +74,13 @@ TEST(DealCheck, EachCheatIsCaughtByItsCheck) {
       {Cheat::turned, {"from the pile: 2 cards"}},
       {Cheat::seed,
        {"server seed fits commitment", "order follows from the seeds", "your hand: 7 cards",
-        "the floor: 6 cards", "from the pile: 2 cards"}},
+        "the floor: 6 cards"},
+       true},
       {Cheat::order, {"order follows from the seeds"}},
       {Cheat::client_seed,
        {"your seed went into the deal", "order follows from the seeds", "your hand: 7 cards",
-        "the floor: 6 cards", "from the pile: 2 cards"}},
+        "the floor: 6 cards"},
+       true},
       {Cheat::late_commitment, {"commitment shown before deal", "server seed fits commitment"}},
   };
   for (const auto& c : cases) {
@@ -83,7 +88,9 @@ TEST(DealCheck, EachCheatIsCaughtByItsCheck) {
     auto verdict = checked(ScriptedDeal(c.cheat), check);
     ASSERT_TRUE(verdict) << static_cast<int>(c.cheat);
     EXPECT_FALSE(verdict->fair) << static_cast<int>(c.cheat);
-    EXPECT_EQ(failed(*verdict), c.caught) << static_cast<int>(c.cheat);
+    std::vector<std::string> caught = failed(*verdict);
+    if (c.pile_by_chance) std::erase(caught, std::string("from the pile: 2 cards"));
+    EXPECT_EQ(caught, c.caught) << static_cast<int>(c.cheat);
   }
 }
 
