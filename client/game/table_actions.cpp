@@ -161,9 +161,21 @@ void TableScreen::_try_flip() {
 void TableScreen::send_move(object action) {
   if (!my_turn()) return;
   _sent = true;
+  _sent_after = _received;
+  const unsigned serial = ++_send_serial;
   network().send(object{{"t", "act"}, {"a", std::move(action)}});
-  // Each send has its own timer: a lost answer never locks the hand for longer than this.
-  anim::after(life(), SENT_TIMEOUT, [this] { _sent = false; });
+  // A lost answer never holds the hand for longer than this; an older send's timer leaves a
+  // newer send alone.
+  anim::after(life(), SENT_TIMEOUT, [this, serial] {
+    if (serial == _send_serial && _sent) _release_hand();
+  });
+}
+
+void TableScreen::_release_hand() {
+  _sent = false;
+  if (!_hand_held) return;
+  _hand_held = false;
+  if (!_busy) _hand->show(_snapshot, false);
 }
 
 // ---- auto-play, emotes and bubbles

@@ -1,5 +1,7 @@
 // The redraw: every widget shows the snapshot applied last, then the prompts that are due.
 
+#include <cstdint>
+
 #include "client/game/capture_strips.hpp"
 #include "client/game/control_row.hpp"
 #include "client/game/flight_layer.hpp"
@@ -24,7 +26,12 @@ void TableScreen::_render() {
   _floor->show(_snapshot);
   _captures->show(_snapshot);
   _controls->show_info(_snapshot.info_text(json::get_text(store().data, "name")));
-  _hand->show(_snapshot, _sent);
+  // Every update taken from the queue since the action went out answers it: the hand follows
+  // the server again (a bonus card or a second play keeps the turn, and must be tappable).
+  const std::uint64_t taken = _received - _queue.size();
+  if (_sent && taken > _sent_after) _sent = false;
+  _hand_held = _sent;
+  _hand->show(_snapshot, _hand_held);
   // Between rounds the turn's deadline and the AUTO button keep what the last round set.
   if (_snapshot.has_view()) {
     _deadline_at =
@@ -37,7 +44,6 @@ void TableScreen::_render() {
 void TableScreen::_render_prompts() {
   // The result panel stays up while the result is shown; the next round takes it down.
   _prompts->clear(_snapshot.phase() == "result");
-  _sent = false;
   if (!_snapshot.my_turn()) return;
   const boost::json::object& view = _snapshot.view();
   const std::string phase = json::get_text(view, "phase");

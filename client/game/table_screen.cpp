@@ -180,6 +180,7 @@ void TableScreen::deliver(const boost::json::object& received) {
       if (auto seed = _deal_check->observe(m)) network().send(*seed);
     }
     _queue.push({std::move(m), core::now_seconds()});
+    ++_received;
     if (!_busy) anim::spawn(life(), _drain());
   } else if (kind == "emote") {
     const auto index = std::clamp<std::int64_t>(json::get_int(m, "id"), 0, 5);
@@ -191,7 +192,7 @@ void TableScreen::deliver(const boost::json::object& received) {
       network().leave_table();
       anim::spawn(life(), _leave_after(message, "rooms"));
     } else {
-      _sent = false;
+      _release_hand();
       toast(message, UiTheme::BAD);
     }
   } else if (kind == "kicked") {
@@ -243,19 +244,21 @@ anim::Task<> TableScreen::_drain() {
       if (!shown()) break;
       continue;
     }
-    // Held in this frame: the animations read the events by reference while they run.
-    UpdateBacklog::Update update = _queue.pop();
-    if (_queue.size() >= 2) {
+    if (_queue.size() >= 3) {
       // Fast-forward: applied without animation, and drawn only if nothing newer is.
-      if (!TableSnapshot::my_turn_in(json::get_object(update.message, "st"))) ++_turn_serial;
-      _queue.pass_over(std::move(update));
+      UpdateBacklog::Update passing = _queue.pop();
+      if (!TableSnapshot::my_turn_in(json::get_object(passing.message, "st"))) ++_turn_serial;
+      _queue.pass_over(std::move(passing));
       continue;
     }
-    boost::json::object& m = update.message;
+    // Drawn while the next update still waits, so the redraw knows which updates it shows.
     if (UpdateBacklog::Passed passed = _queue.take_passed(); !passed.empty()) {
       _draw_passed(std::move(passed));
       _draws_in_frame += 2;
     }
+    // Held in this frame: the animations read the events by reference while they run.
+    UpdateBacklog::Update update = _queue.pop();
+    boost::json::object& m = update.message;
     const bool first = !_applied;
     const boost::json::object* result = UpdateBacklog::result_of(m);
     const std::optional<boost::json::object> shown_result =

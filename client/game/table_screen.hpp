@@ -17,6 +17,7 @@
 // passed over are an UpdateBacklog.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -85,7 +86,8 @@ class TableScreen : public Screen {
   bool my_turn() const { return _snapshot.my_turn(); }
   const boost::json::array& legal() const { return _snapshot.legal(); }
   // Sends the action (wrapped into "act") while it is the player's turn, and holds the hand
-  // until the next redraw or a few seconds.
+  // until an update that arrived after it is drawn, the server refuses it, or a few seconds
+  // pass. Updates that were already queued are drawn with the hand held.
   void send_move(boost::json::object action);
   // An action went out and its answer has not come.
   bool move_pending() const { return _sent; }
@@ -121,9 +123,9 @@ class TableScreen : public Screen {
 
   // ---- the redraw and the prompts (table_redraw.cpp)
   void _render();
-  // The last step of every redraw: removes the prompts, clears `_sent`, and shows the GO or
-  // STOP or the pick prompt when due. Also the place where the result panel is
-  // taken down once the snapshot has left the result phase.
+  // The last step of every redraw: removes the prompts and shows the GO or STOP or the pick
+  // prompt when due. Also the place where the result panel is taken down once the snapshot has
+  // left the result phase.
   void _render_prompts();
 
   // ---- actions (table_actions.cpp)
@@ -131,6 +133,9 @@ class TableScreen : public Screen {
   // 1-9 tap the n-th playable hand card; G and S answer GO or STOP.
   void key_command(const gui::KeyEvent& event) override;
   void _try_flip();
+  // Ends the hold of the action in flight, and lays the hand out again if it was held (at once,
+  // unless the pipeline runs, whose redraw comes anyway).
+  void _release_hand();
   void _toggle_auto();  // the "AUTO" button
   void _emote_menu();   // the "CHAT" button
   void _bubble(int seat, const std::string& text);
@@ -141,10 +146,16 @@ class TableScreen : public Screen {
   TableGeometry _geometry;  // bands, slots, strips and panels for this height and table size
   TableSnapshot _snapshot;
 
-  UpdateBacklog _queue;       // "update" messages not yet applied, oldest first
-  bool _busy = false;         // a pipeline runs (perhaps suspended in an animation)
-  bool _applied = false;      // a snapshot has been applied
-  bool _sent = false;         // an action is in flight
+  UpdateBacklog _queue;     // "update" messages not yet applied, oldest first
+  bool _busy = false;       // a pipeline runs (perhaps suspended in an animation)
+  bool _applied = false;    // a snapshot has been applied
+  bool _sent = false;       // an action is in flight
+  bool _hand_held = false;  // the hand was laid out locked for the action in flight
+  // Updates received, and how many had been when the action went out: a redraw of any later
+  // one shows the server's answer, so it ends the hold.
+  std::uint64_t _received = 0;
+  std::uint64_t _sent_after = 0;
+  unsigned _send_serial = 0;  // tells each send's timer whether a newer send replaced it
   double _deadline_at = 0.0;  // monotonic seconds when the current turn ends
   // Monotonic seconds when the applied update arrived: its durations count from then, not from
   // when the animations queued before it let it be applied.

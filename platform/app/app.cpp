@@ -327,7 +327,7 @@ void App::handle_key(const SDL_KeyboardEvent& key) {
   _root->push_key(std::move(event));
 }
 
-void App::step_frame(double dt) {
+void App::step_frame(double dt, bool render) {
   dt = std::max(0.0, dt);
   _root->set_size(canvas_size());
   handle_events();
@@ -341,6 +341,10 @@ void App::step_frame(double dt) {
   _root->process_frame(game_dt);
   scheduler.step_tweens(game_dt);
   _root->free_queued();
+  // Laid out whether or not the frame is drawn: what a frame leaves behind must not depend on
+  // being drawn (a hidden window, a skipped frame).
+  _root->update_layout();
+  if (!render) return;
   draw();
   SDL_RenderPresent(_renderer);
 }

@@ -57,8 +57,9 @@ class App {
   // Runs frames until quit() (or the window is closed). In the browser the page's animation
   // frames drive them and this never returns.
   void run();
-  // One frame with a fixed duration, no waiting: for tests and scripted runs.
-  void step_frame(double dt);
+  // One frame with a fixed duration, no waiting: for tests and scripted runs. Without `render` the
+  // frame moves everything on but renders nothing (capture() still renders what is there).
+  void step_frame(double dt, bool render = true);
   // Ends run() after this frame; `status` becomes the program's exit status.
   void quit(int status = 0) {
     _quit = true;

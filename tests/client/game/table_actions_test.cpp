@@ -45,14 +45,11 @@ class TableActions : public ::testing::Test {
     t.tap(*b);
     t.harness().run_for(0.05);
   }
-  // The answer to an action: the redraw lays the hand out before it clears the in-flight flag,
-  // so the first snapshot after a send shows the hand locked and the next one unlocks it.
-  void answer_then_show(const object& st) {
+  // The answer to an action that leaves the turn with the player (a bonus card, a bomb): the
+  // hand takes taps again as soon as the answer is drawn.
+  void answer(const object& st) {
     show(st);
-    for (const CardView* card : part<HandRow>(t.screen()).laid()) {
-      EXPECT_FALSE(card->interactive()) << card->id;
-    }
-    show(st);
+    EXPECT_FALSE(t.screen().move_pending());
   }
   // A key press as the window reports it.
   void press_key(SDL_Keycode key) {
@@ -118,7 +115,7 @@ TEST_F(TableActions, BombQuestionSendsTheMonthOrPlaysOneCard) {
   ASSERT_EQ(t.acts().size(), 1u);
   EXPECT_EQ(t.acts()[0], (object{{"t", "bomb"}, {"month", 4}}));
 
-  answer_then_show(playing(view({15}, {12, 13, 14, 0}), legal));
+  answer(playing(view({15}, {12, 13, 14, 0}), legal));
   tap_hand(14);
   tap_button("Cancel");
   EXPECT_EQ(t.acts().size(), 1u);
@@ -140,15 +137,13 @@ TEST_F(TableActions, ShakeQuestionAddsTheFlagOnlyWhenOffered) {
   ASSERT_EQ(t.acts().size(), 1u);
   EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 20}, {"shake", true}}));
 
-  answer_then_show(
-      playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  answer(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
   tap_hand(4);
   ASSERT_EQ(t.acts().size(), 2u);
   EXPECT_FALSE(t.acts()[1].contains("shake"));
 
   // A question answered after the turn passed sends nothing.
-  answer_then_show(
-      playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
+  answer(playing(view({}, {20, 21, 22, 4}), array{play_action(20, true), play_action(4)}));
   tap_hand(20);
   object theirs = playing(view({}, {20, 21, 22, 4}));
   theirs["view"].as_object()["turn"] = 2;
@@ -247,7 +242,7 @@ TEST_F(TableActions, NumberKeysPlayTheNthPlayableCardAndGAndSAnswerTheQuestion) 
   ASSERT_EQ(t.acts().size(), 1u);
   EXPECT_EQ(t.acts()[0], (object{{"t", "play"}, {"card", 12}}));
 
-  answer_then_show(playing(view({4}, {5, 8, 12}), array{play_action(8), play_action(12)}));
+  answer(playing(view({4}, {5, 8, 12}), array{play_action(8), play_action(12)}));
   press_key(SDLK_KP_1);
   ASSERT_EQ(t.acts().size(), 2u);
   EXPECT_EQ(t.acts()[1], (object{{"t", "play"}, {"card", 8}}));

@@ -71,6 +71,7 @@ server::ServerConfig live_config(std::uint64_t seed) {
 test::HarnessOptions pointed_at(std::uint16_t port) {
   test::HarnessOptions options;
   options.args.push_back("--api=http://127.0.0.1:" + std::to_string(port));
+  options.draw_frames = false;  // thousands of frames a round; only the captures are looked at
   return options;
 }
 

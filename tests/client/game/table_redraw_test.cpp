@@ -218,16 +218,19 @@ TEST(TableRedraw, HandTappabilityFollowsTheTurnThePhaseAndTheActionInFlight) {
   EXPECT_FALSE(hand.card(5)->dimmed);
   EXPECT_TRUE(part<FloorView>(t.screen()).card(4)->glow);
 
-  // An action in flight: laid out locked and dimmed, then restored by the next redraw.
+  // An action in flight: an update that came before it is laid out locked and dimmed; the
+  // answer, even one that leaves the turn with the player (a bonus card), restores the hand.
+  t.update(st, array{event("play")});
   t.screen().send_move(object{{"t", "play"}, {"card", 5}});
-  t.update(st);
+  t.h().run_for(t.screen().anim_seconds + 0.1);
   for (const CardView* card : hand.laid()) {
     EXPECT_FALSE(card->interactive()) << card->id;
     EXPECT_TRUE(card->dimmed) << card->id;
   }
-  EXPECT_FALSE(t.screen().move_pending());
+  EXPECT_TRUE(t.screen().move_pending());
   t.update(st);
   EXPECT_TRUE(hand.card(5)->interactive());
+  EXPECT_FALSE(t.screen().move_pending());
 
   // Another seat's turn: nothing tappable, nothing dimmed, nothing glowing on the floor.
   object theirs = st;
@@ -238,6 +241,40 @@ TEST(TableRedraw, HandTappabilityFollowsTheTurnThePhaseAndTheActionInFlight) {
     EXPECT_FALSE(card->dimmed) << card->id;
   }
   EXPECT_FALSE(part<FloorView>(t.screen()).card(4)->glow);
+}
+
+// However the action in flight ends, a hand laid out locked for it takes taps again: nothing
+// else would lay it out while the player's turn waits.
+TEST(TableRedraw, AHandHeldForAnActionInFlightTakesTapsAgainWhenTheActionEnds) {
+  struct Case {
+    const char* ending;
+    bool answer;    // an update that keeps the turn with the player
+    bool refusal;   // a non-fatal "error"
+    double silent;  // seconds without either
+  };
+  const Case cases[] = {
+      {"answered", true, false, 0.0},
+      {"refused", false, true, 0.0},
+      {"no answer", false, false, 4.1},
+  };
+  const array legal{object{{"t", "play"}, {"card", 5}}, object{{"t", "play"}, {"card", 20}}};
+  const object st = playing(view({4}, {5, 20, 33}), legal);
+  for (const Case& c : cases) {
+    WatchedTableHarness t;
+    t.update(st);
+    t.update(st, array{event("play")});
+    t.screen().send_move(object{{"t", "play"}, {"card", 5}});
+    t.h().run_for(t.screen().anim_seconds + 0.1);
+    const HandRow& hand = part<HandRow>(t.screen());
+    ASSERT_FALSE(hand.card(5)->interactive()) << c.ending;
+    if (c.answer) t.update(st);
+    if (c.refusal) t.push(object{{"t", "error"}, {"msg", "Not now."}});
+    t.h().run_for(c.silent > 0.0 ? c.silent : 0.05);
+    EXPECT_FALSE(t.screen().move_pending()) << c.ending;
+    EXPECT_TRUE(hand.card(5)->interactive()) << c.ending;
+    EXPECT_TRUE(hand.card(20)->interactive()) << c.ending;
+    EXPECT_FALSE(hand.card(5)->dimmed) << c.ending;
+  }
 }
 
 TEST(TableRedraw, BonusCardsAndThePileFollowTheLegalList) {

@@ -31,7 +31,10 @@ app::AppOptions window_options(gui::Vec2 window) {
 }  // namespace
 
 ScreenHarness::ScreenHarness(HarnessOptions options)
-    : _args(options.args), _clock(1000.0), _data_dir(make_temp_folder()) {
+    : _draw_frames(options.draw_frames),
+      _args(options.args),
+      _clock(1000.0),
+      _data_dir(make_temp_folder()) {
   ::setenv("DROVIK_DATA_DIR", _data_dir.c_str(), 1);
   anim::reset_scheduler();
   std::string error;
@@ -71,7 +74,7 @@ std::string ScreenHarness::out_path(const std::string& file_name) {
 void ScreenHarness::step(int frames, double dt) {
   for (int i = 0; i < frames; ++i) {
     _clock.advance(dt);
-    _app->step_frame(dt);
+    _app->step_frame(dt, _draw_frames);
   }
 }
 

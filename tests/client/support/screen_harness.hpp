@@ -42,6 +42,9 @@ struct HarnessOptions {
   std::vector<std::string> args;
   // Run Main's start-up (clear colour, scripted modes, first screen) right away.
   bool start_main = false;
+  // Render every stepped frame; off, only captures render (long runs under the sanitizers spend
+  // most of their time in the software renderer).
+  bool draw_frames = true;
 };
 
 class ScreenHarness {
@@ -89,6 +92,7 @@ class ScreenHarness {
   bool capture(const std::string& path);
 
  private:
+  bool _draw_frames = true;
   core::ScopedTestArgs _args;
   core::ScopedTestClock _clock;
   std::string _data_dir;

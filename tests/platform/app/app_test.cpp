@@ -12,6 +12,7 @@
 
 #include "platform/app/app.hpp"
 #include "platform/core/args.hpp"
+#include "platform/gui/box_container.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/panel.hpp"
 
@@ -220,6 +221,33 @@ TEST(App, SyntheticPointerEventsArriveAsIfFromTheWindow) {
   app->push_release(app->canvas_to_window({250, 420}));
   app->step_frame(FRAME);
   EXPECT_EQ(pressed, 1);
+}
+
+// A frame that is not drawn (a hidden window, a skipped frame) leaves the tree as a drawn one
+// does: laid out, so what a control reads of its place and size does not depend on drawing.
+TEST(App, AFrameThatIsNotDrawnLaysTheTreeOutAsADrawnOneDoes) {
+  struct Laid {
+    gui::Vec2 box_size, first_size, second_position;
+  };
+  const auto frame_of = [](bool render) {
+    auto app = open_app({360, 640});
+    EXPECT_TRUE(app);
+    if (!app) return Laid{};
+    auto* box = app->root().make<gui::VBoxContainer>();
+    box->set_position({10, 20});
+    box->set_separation(6);
+    auto* first = box->make<gui::Button>("FIRST");
+    auto* second = box->make<gui::Button>("SECOND");
+    app->step_frame(FRAME, render);
+    return Laid{box->size(), first->size(), second->position()};
+  };
+  const Laid drawn = frame_of(true);
+  const Laid not_drawn = frame_of(false);
+  EXPECT_GT(drawn.box_size.y, 0.0f);
+  EXPECT_GT(drawn.second_position.y, drawn.first_size.y);
+  EXPECT_EQ(not_drawn.box_size, drawn.box_size);
+  EXPECT_EQ(not_drawn.first_size, drawn.first_size);
+  EXPECT_EQ(not_drawn.second_position, drawn.second_position);
 }
 
 TEST(App, CapturesTheFrameAsAPng) {
