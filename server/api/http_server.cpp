@@ -13,8 +13,11 @@
 
 #include <sys/resource.h>
 
+#include "server/api/access_log.hpp"
 #include "server/api/client_address.hpp"
 #include "server/api/connection_book.hpp"
+#include "server/api/metrics.hpp"
+#include "server/api/metrics_listener.hpp"
 #include "server/api/router.hpp"
 #include "server/api/server.hpp"
 #include "server/api/static_files.hpp"
@@ -44,6 +47,15 @@ constexpr int RESERVED_DESCRIPTORS = 64;
 constexpr int64_t ACCEPT_RETRY_FIRST_MS = 50;
 constexpr int64_t ACCEPT_RETRY_MAX_MS = 2000;
 constexpr auto COUNTER_SAVE_INTERVAL = std::chrono::seconds(60);
+// Access-log lines wait at most this long to be written in one batch.
+constexpr auto ACCESS_LOG_FLUSH = std::chrono::milliseconds(100);
+// After the last round of a graceful stop, the time its result has to reach the players.
+constexpr auto FAREWELL = std::chrono::milliseconds(500);
+constexpr std::string_view TABLE_ROUTE = "/api/table/<id>";
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -60,6 +72,8 @@ struct Core {
   ClientAddress client_address;
   ConnectionBook book;
   const StaticFiles* files;  // the web client's page, or null without --web
+  AccessLog& access;
+  Metrics& metrics;
 };
 
 std::string peer_of(const tcp::socket& socket) {
@@ -102,6 +116,12 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
         _pace(core.limits.messages_per_second, core.limits.message_burst),
         _timer(_ws.get_executor()) {}
 
+  // The connection's one access-log line, with how long it was open.
+  ~WsSession() override {
+    _core.access.record(_address, "GET", _target, _upgraded ? 101 : 400,
+                        seconds_since(_opened) * 1000);
+  }
+
   void start(http::request<http::string_body> request) {
     // The kernel's buffer is part of the queue to a client: keep it to a fixed size too.
     beast::error_code ignored;
@@ -109,8 +129,10 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
         asio::socket_base::send_buffer_size(TABLE_SEND_BUFFER), ignored);
     _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     _ws.read_message_max(MAX_BODY_BYTES);
+    _target = std::string(request.target());
     _ws.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
+      self->_upgraded = true;
       self->read();
       self->await_hello();
     });
@@ -253,6 +275,9 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
   Core& _core;
   std::string _table;
   std::string _address;
+  std::string _target;
+  std::chrono::steady_clock::time_point _opened = std::chrono::steady_clock::now();
+  bool _upgraded = false;
   ConnectionBook::Ticket _ticket;
   beast::flat_buffer _in;
   std::deque<std::string> _outbox;
@@ -294,18 +319,30 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
         ec == asio::error::operation_aborted || ec == asio::error::connection_reset) {
       return shutdown();
     }
+    _started = std::chrono::steady_clock::now();
     if (ec) {
       std::string why = ec == http::error::body_limit ? "The request is too large."
                                                       : "The request could not be read.";
       _keep_alive = false;
+      _method = "-";
+      _target = "-";
+      _route = "other";
+      _address = _peer;
+      _head = false;
       return reply(400, json::serialize(json::object{{"error", why}}), 11);
     }
     http::request<http::string_body> request = _parser->release();
     std::optional<std::string_view> forwarded;
     if (auto it = request.find("x-forwarded-for"); it != request.end()) forwarded = it->value();
     std::string address = _core.client_address.of(_peer, forwarded);
+    _method = std::string(request.method_string().substr(0, 16));
+    _target = std::string(request.target());
+    _route = route_label(_target);
+    _address = address;
+    _head = request.method() == http::verb::head;
     if (websocket::is_upgrade(request)) {
       std::string table = table_id_of(std::string(request.target()));
+      if (!table.empty()) _route = TABLE_ROUTE;
       if (table.empty()) {
         _keep_alive = false;
         return reply(404, R"({"error":"There is nothing here."})", request.version());
@@ -320,6 +357,7 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
         }
       }
       _stream.expires_never();
+      _core.metrics.request(TABLE_ROUTE, 101, seconds_since(_started));
       std::make_shared<WsSession>(_stream.release_socket(), _core, table, address,
                                   std::move(_ticket))
           ->start(std::move(request));
@@ -327,6 +365,7 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
     }
     if (_core.files != nullptr && StaticFiles::handles(request.method_string(), request.target())) {
       _keep_alive = request.keep_alive();
+      _route = "static";
       return reply_file(_core.files->get(request.target(), request[http::field::accept_encoding],
                                          request[http::field::if_none_match]),
                         request.version(), request.method() == http::verb::head);
@@ -358,9 +397,19 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
     response->set(http::field::server, "drovik-server");
     response->set(http::field::content_type, "application/json");
     response->keep_alive(_keep_alive);
-    response->body() = std::move(body);
+    const std::size_t length = body.size();
+    if (!_head) response->body() = std::move(body);
     response->prepare_payload();
+    if (_head) response->content_length(length);
+    account(status);
     send(std::move(response));
+  }
+
+  // The request's access-log line and figures.
+  void account(int status) {
+    const double seconds = seconds_since(_started);
+    _core.access.record(_address, _method, _target, status, seconds * 1000);
+    _core.metrics.request(_route, status, seconds);
   }
 
   void reply_file(StaticReply file, unsigned version, bool head) {
@@ -381,6 +430,7 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
     response->prepare_payload();
     // HEAD tells the length of what GET would send, and sends nothing.
     if (head) response->content_length(length);
+    account(file.status);
     send(std::move(response));
   }
 
@@ -405,6 +455,11 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   beast::flat_buffer _buffer;
   std::optional<http::request_parser<http::string_body>> _parser;
   bool _keep_alive = true;
+  // The request being answered, for its access-log line and figures.
+  std::chrono::steady_clock::time_point _started;
+  std::string _method, _target, _address;
+  std::string_view _route;
+  bool _head = false;
 };
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -427,17 +482,23 @@ class AsioServer final : public Server {
                 [this] { return _table_clock.now(); }),
         _router(_lobby, _tables),
         _files(std::move(files)),
+        _access_log(config.access_log, [this] { flush_access_log_soon(); }),
         _core{_tables,
               _router,
               [this] { reschedule(); },
               config.connections,
               ClientAddress(config.connections.trusted_proxies),
               ConnectionBook(config.connections.per_address, connection_cap(config.connections)),
-              _files.get()},
+              _files.get(),
+              _access_log,
+              _metrics},
+        _grace(std::chrono::seconds(config.grace_seconds)),
         _acceptor(_io),
         _accept_retry(_io),
         _save_timer(_io),
         _timer(_io),
+        _flush_timer(_io),
+        _grace_timer(_io),
         _signals(_io),
         _guard(asio::make_work_guard(_io)),
         _bot_runner(BOT_THREADS, BOT_QUEUE, [this](std::function<void()> done) {
@@ -453,12 +514,16 @@ class AsioServer final : public Server {
     if (config.handle_signals) {
       _signals.add(SIGINT);
       _signals.add(SIGTERM);
-      _signals.async_wait([this](beast::error_code ec, int signal) {
-        if (ec) return;
-        log_line("signal " + std::to_string(signal) + ": shutting down");
-        shut_down();
-      });
+      await_signal();
     }
+  }
+
+  // The figures at /metrics, from another address; false with `error` filled when it cannot
+  // listen there.
+  bool serve_metrics(const std::string& bind, uint16_t port, std::string& error) {
+    _metrics_listener = MetricsListener::open(
+        _io, bind, port, [this] { return _metrics.page(live_figures()); }, error);
+    return _metrics_listener != nullptr;
   }
 
   bool listen(const std::string& bind, uint16_t port, std::string& error) {
@@ -481,6 +546,9 @@ class AsioServer final : public Server {
   }
 
   uint16_t port() const override { return _acceptor.local_endpoint().port(); }
+  uint16_t metrics_port() const override {
+    return _metrics_listener ? _metrics_listener->port() : 0;
+  }
   Clock& clock() override { return _clock; }
   TableClock& table_clock() override { return _table_clock; }
 
@@ -497,16 +565,67 @@ class AsioServer final : public Server {
 
  private:
   void shut_down() {
+    if (_stopped) return;
+    _stopped = true;
     beast::error_code ignored;
     _acceptor.close(ignored);
     _accept_retry.cancel();
     _timer.cancel();
     _signals.cancel();
+    _grace_timer.cancel();
+    _flush_timer.cancel();
+    if (_metrics_listener) _metrics_listener->close();
     _tables.close_all();
     _save_timer.cancel();
     _lobby.save_guess_counters();
+    _access_log.flush();
     _guard.reset();
     _io.stop();
+  }
+
+  // SIGTERM with a grace time drains: no new tables, the rounds in play go on until they end or
+  // the time is up. SIGINT, a second signal, or no grace time: stop now.
+  void await_signal() {
+    _signals.async_wait([this](beast::error_code ec, int signal) {
+      if (ec) return;
+      if (signal == SIGTERM && _grace.count() > 0 && !_tables.draining()) {
+        log_line("signal " + std::to_string(signal) +
+                 ": opening no new tables; the rounds in play have " +
+                 std::to_string(_grace.count()) + " s to finish");
+        _tables.drain();
+        _grace_timer.expires_after(_grace);
+        _grace_timer.async_wait([this](beast::error_code wait_ec) {
+          if (wait_ec) return;
+          log_line("the grace time is over: shutting down");
+          shut_down();
+        });
+        await_signal();
+        reschedule();
+        return;
+      }
+      log_line("signal " + std::to_string(signal) + ": shutting down");
+      shut_down();
+    });
+  }
+
+  LiveFigures live_figures() const {
+    LiveFigures live;
+    live.tables = _tables.table_count();
+    live.players = _tables.players();
+    live.rounds_ended = _tables.rounds_ended();
+    live.rounds_last_minute = _tables.rounds_in_last_minute();
+    live.storage_errors = _tables.storage_errors();
+    live.open_connections = static_cast<int>(_core.book.open());
+    live.draining = _tables.draining();
+    return live;
+  }
+
+  void flush_access_log_soon() {
+    if (_stopped) return;  // the last lines are written as the server goes
+    _flush_timer.expires_after(ACCESS_LOG_FLUSH);
+    _flush_timer.async_wait([this](beast::error_code ec) {
+      if (!ec) _access_log.flush();
+    });
   }
 
   // Connections in all: what was asked, or what the descriptor limit leaves room for.
@@ -568,6 +687,16 @@ class AsioServer final : public Server {
 
   // Arms the one timer for the earliest table deadline.
   void reschedule() {
+    if (_tables.draining() && !_tables.rounds_in_play() && !_farewell) {
+      // The last round ended: its result goes out, then the server stops.
+      _farewell = true;
+      log_line("the rounds in play have ended: shutting down");
+      _grace_timer.cancel();
+      _grace_timer.expires_after(FAREWELL);
+      _grace_timer.async_wait([this](beast::error_code ec) {
+        if (!ec) shut_down();
+      });
+    }
     int64_t wake = _tables.next_wake();
     int64_t now = _table_clock.now();
     int64_t delay = wake < 0 ? 1000 : std::max<int64_t>(0, wake - now);
@@ -589,7 +718,13 @@ class AsioServer final : public Server {
   TableManager _tables;
   ApiRouter _router;
   std::unique_ptr<StaticFiles> _files;
+  // Before the loop: a table connection's line is written as the loop lets it go.
+  bool _stopped = false;
+  AccessLog _access_log;
+  Metrics _metrics;
   Core _core;
+  std::chrono::seconds _grace;
+  bool _farewell = false;
   asio::io_context _io{1};
   tcp::acceptor _acceptor;
   asio::steady_timer _accept_retry;
@@ -597,8 +732,11 @@ class AsioServer final : public Server {
   uint64_t _refusals = 0;
   asio::steady_timer _save_timer;
   asio::steady_timer _timer;
+  asio::steady_timer _flush_timer;
+  asio::steady_timer _grace_timer;  // the grace time of a drain, then the farewell
   asio::signal_set _signals;
   asio::executor_work_guard<asio::io_context::executor_type> _guard;
+  std::unique_ptr<MetricsListener> _metrics_listener;
   // Last, so that it stops (and its threads stop posting) before the loop and the tables go.
   PooledBotRunner _bot_runner;
   int64_t _armed_for = -1;
@@ -632,6 +770,10 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
   }
   auto server = std::make_unique<AsioServer>(std::move(storage), *deck, std::move(files), config);
   if (!server->listen(config.bind, config.port, error)) return nullptr;
+  if (!config.metrics_bind.empty() &&
+      !server->serve_metrics(config.metrics_bind, config.metrics_port, error)) {
+    return nullptr;
+  }
   return server;
 }
 

@@ -68,7 +68,37 @@ std::optional<json::object> body_object(const std::string& body, HttpResponse& r
   return std::move(v.get_object());
 }
 
+struct Route {
+  std::string_view method, path;
+  bool auth;
+};
+constexpr Route ROUTES[] = {
+    {"GET", "/api/health", false},      {"HEAD", "/api/health", false},
+    {"POST", "/api/player", false},     {"PATCH", "/api/player", true},
+    {"GET", "/api/me", true},           {"GET", "/api/rooms", false},
+    {"GET", "/api/leaderboard", true},  {"POST", "/api/refill", true},
+    {"POST", "/api/login/claim", true}, {"POST", "/api/quest/claim", true},
+    {"POST", "/api/transfer", true},    {"POST", "/api/transfer/claim", false},
+    {"POST", "/api/match", true},       {"GET", "/api/rounds", true},
+    {"GET", "/api/rounds/", true},
+};
+// "/api/rounds/<id>" is one route whatever the id.
+constexpr std::string_view ONE_ROUND = "/api/rounds/";
+
+std::string_view route_path_of(std::string_view path) {
+  return path.starts_with(ONE_ROUND) ? ONE_ROUND : path;
+}
+
 }  // namespace
+
+std::string_view route_label(std::string_view target) {
+  const std::string_view path = route_path_of(target.substr(0, target.find('?')));
+  for (const Route& r : ROUTES) {
+    if (r.path != path) continue;
+    return path == ONE_ROUND ? "/api/rounds/<id>" : r.path;
+  }
+  return "other";
+}
 
 std::string table_id_of(const std::string& target) {
   constexpr std::string_view PREFIX = "/api/table/";
@@ -85,22 +115,7 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
   std::string_view query = q == std::string_view::npos ? "" : target.substr(q + 1);
   const std::string& m = request.method;
 
-  struct Route {
-    std::string_view method, path;
-    bool auth;
-  };
-  static constexpr Route ROUTES[] = {
-      {"GET", "/api/health", false},          {"POST", "/api/player", false},
-      {"PATCH", "/api/player", true},         {"GET", "/api/me", true},
-      {"GET", "/api/rooms", false},           {"GET", "/api/leaderboard", true},
-      {"POST", "/api/refill", true},          {"POST", "/api/login/claim", true},
-      {"POST", "/api/quest/claim", true},     {"POST", "/api/transfer", true},
-      {"POST", "/api/transfer/claim", false}, {"POST", "/api/match", true},
-      {"GET", "/api/rounds", true},           {"GET", "/api/rounds/", true},
-  };
-  // "/api/rounds/<id>" is one route whatever the id.
-  constexpr std::string_view ONE_ROUND = "/api/rounds/";
-  const std::string_view route_path = path.starts_with(ONE_ROUND) ? ONE_ROUND : path;
+  const std::string_view route_path = route_path_of(path);
   const Route* route = nullptr;
   bool path_known = false;
   for (const Route& r : ROUTES) {
@@ -138,7 +153,11 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
     }
   }
 
-  if (path == "/api/health") return {200, R"({"ok":true})"};
+  if (path == "/api/health") {
+    // A stopping server tells a balancer to send new players elsewhere.
+    if (_tables.draining()) return error(503, "The server is restarting.");
+    return {200, R"({"ok":true})"};
+  }
   if (path == "/api/player") {
     return to_response(m == "POST" ? _lobby.create_account(*body, request.address)
                                    : _lobby.rename(id, *body));

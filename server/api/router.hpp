@@ -2,6 +2,8 @@
 // The HTTP API: authentication by "x-player", body checks, and dispatch to the lobby and the
 // matchmaker. Answers every request with a JSON object, an "error" sentence when it failed.
 
+#include <string_view>
+
 #include "server/api/http_types.hpp"
 #include "server/lobby/lobby.hpp"
 #include "server/table/table_manager.hpp"
@@ -18,6 +20,10 @@ class ApiRouter {
   Lobby& _lobby;
   TableManager& _tables;
 };
+
+// The route a target belongs to, for the server's figures: one of the API's paths (one for every
+// "/api/rounds/<id>"), or "other". A bounded set, whatever clients ask for.
+std::string_view route_label(std::string_view target);
 
 // The table id of a WebSocket target "/api/table/<id>" (percent-decoded), or "" if it is not one.
 std::string table_id_of(const std::string& target);

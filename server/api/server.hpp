@@ -43,6 +43,11 @@ struct ServerConfig {
   bool handle_signals = false;   // SIGINT and SIGTERM stop the loop
   bool audit = false;            // check the coin ledger and exit instead of serving
   std::string web_dir;           // the web client's built page, served at "/"; empty: none
+  bool access_log = true;        // a line per request and per table connection
+  std::string metrics_bind;      // where /metrics is served; empty: nowhere
+  uint16_t metrics_port = 0;
+  // On SIGTERM, the rounds in play may finish for this long while no new table opens.
+  int grace_seconds = 0;
 };
 
 class Server {
@@ -52,6 +57,8 @@ class Server {
   virtual ~Server() = default;
 
   virtual uint16_t port() const = 0;
+  // Where /metrics is served; 0 when it is not.
+  virtual uint16_t metrics_port() const = 0;
   // Serves until stop() or a signal; unfinished rounds are then dropped without moving coins.
   virtual void run() = 0;
   // Safe from any thread.

@@ -9,8 +9,10 @@
 
 #include "server/app/audit.hpp"
 #include "server/app/cards_path.hpp"
+#include "server/app/config_file.hpp"
 #include "server/app/options.hpp"
 #include "server/lobby/log.hpp"
+#include "server/rules/round_log.hpp"
 
 using namespace drovik::server;
 
@@ -19,9 +21,17 @@ int main(int argc, char** argv) {
   config.db = "";
   config.cards_file = default_cards_file(DROVIK_CARDS_FILE);
   config.handle_signals = true;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  // As with --help, nothing else on the line matters.
+  for (const std::string& arg : args) {
+    if (arg == "--version") {
+      std::cout << "drovik-server " << DROVIK_VERSION << " (rules version "
+                << drovik::rules::RULES_VERSION << ")\n";
+      return 0;
+    }
+  }
   bool help = false;
-  std::string problem =
-      parse_options(std::vector<std::string>(argv + 1, argv + argc), config, help);
+  std::string problem = load_options(args, config, help);
   if (help) {
     std::cout << usage();
     return 0;
@@ -54,6 +64,11 @@ int main(int argc, char** argv) {
   log_line("drovik-server: database " + config.db);
   log_line("drovik-server: cards " + config.cards_file);
   if (!config.web_dir.empty()) log_line("drovik-server: web client " + config.web_dir);
+  if (server->metrics_port() != 0) {
+    log_line("drovik-server: metrics on " + config.metrics_bind + ":" +
+             std::to_string(server->metrics_port()));
+  }
+  if (!config.access_log) log_line("drovik-server: no access log");
   log_line("drovik-server listening on " + config.bind + ":" + std::to_string(server->port()));
   server->run();
   log_line("drovik-server: stopped");

@@ -22,7 +22,24 @@ bool real(const std::string& text, double& out) {
   return !text.empty() && end == text.c_str() + text.size();
 }
 
+// "ADDRESS:PORT", the address bracketed when it is IPv6 ("[::1]:9100").
+bool host_and_port(const std::string& text, std::string& host, uint16_t& port) {
+  auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string address = text.substr(0, colon);
+  if (address.size() > 2 && address.front() == '[' && address.back() == ']') {
+    address = address.substr(1, address.size() - 2);
+  }
+  if (!canonical_address(address) || !number(text.substr(colon + 1), port)) return false;
+  host = address;
+  return true;
+}
+
 }  // namespace
+
+bool is_flag_option(const std::string& name) {
+  return name == "--wait-for-players" || name == "--no-rate-limit" || name == "--no-access-log";
+}
 
 std::string usage() {
   return "usage: drovik-server [options]\n"
@@ -49,7 +66,14 @@ std::string usage() {
          "  --max-per-address=N  open connections per client address, 0 for no cap (64)\n"
          "  --audit              check that every balance equals the sum of its coin ledger,\n"
          "                       print the totals and exit (1 when they differ)\n"
-         "  --web=DIR            serve the web client built in DIR (./dev web) at /\n";
+         "  --web=DIR            serve the web client built in DIR (./dev web) at /\n"
+         "  --metrics=ADDR:PORT  serve /metrics (Prometheus text) on this address (off)\n"
+         "  --no-access-log      no line per request and per table connection\n"
+         "  --grace=SECONDS      on SIGTERM, open no new tables and let the rounds in play\n"
+         "                       finish for up to this long before stopping (0: stop at once)\n"
+         "  --config=FILE        read options from FILE, one \"name = value\" a line with the\n"
+         "                       long options' names; the command line wins\n"
+         "  --version            the version, then quit\n";
 }
 
 std::string default_db_path() {
@@ -89,6 +113,8 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
     } else if (key == "--no-rate-limit") {
       config.limits.accounts_per_window = 0;
       config.limits.slow_guesses = false;
+    } else if (key == "--no-access-log") {
+      config.access_log = false;
     } else if (key == "--audit") {
       config.audit = true;
     } else if (key == "--trust-proxy") {
@@ -138,6 +164,15 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       if (!take() || (value != "easy" && value != "strong"))
         return "--practice-bots needs easy or strong";
       config.strong_practice = value == "strong";
+    } else if (key == "--metrics") {
+      if (!take() || !host_and_port(value, config.metrics_bind, config.metrics_port)) {
+        return "--metrics needs ADDRESS:PORT";
+      }
+    } else if (key == "--grace") {
+      if (!take() || !number(value, config.grace_seconds) || config.grace_seconds < 0 ||
+          config.grace_seconds > 86400) {
+        return "--grace needs seconds from 0 to 86400";
+      }
     } else if (key == "--web") {
       if (!take() || value.empty()) return "--web needs the folder of the built page";
       config.web_dir = value;

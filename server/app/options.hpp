@@ -14,6 +14,9 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
 
 std::string usage();
 
+// Options that take no value ("--no-rate-limit").
+bool is_flag_option(const std::string& name);
+
 // The default database file in the per-user data folder, created when missing.
 std::string default_db_path();
 

@@ -47,6 +47,9 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
   if (text_field(body, "room", room_id) != Field::ok) return error_reply(400, "Choose a room.");
   const Room* room = find_room(room_id);
   if (!room) return error_reply(404, "That room does not exist.");
+  if (_draining) {
+    return error_reply(503, "The server is restarting. Please try again in a moment.");
+  }
   auto account = _lobby.account(account_id);
   if (!account) return error_reply(401, "Your account was not found. Please sign in again.");
   if (account->coins < room->min) {
@@ -75,7 +78,10 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
         [this](
             const std::vector<SeatSettlement>& seats) -> std::optional<std::vector<SettledSeat>> {
       std::vector<SettledSeat> out;
-      if (!_lobby.settle(seats, out)) return std::nullopt;
+      if (!_lobby.settle(seats, out)) {
+        ++_storage_errors;
+        return std::nullopt;
+      }
       return out;
     };
     Room seated = *room;
@@ -84,9 +90,13 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
         std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), _deal_seeds, now);
     table->use_bot_runner(_runner, _now);
     table->keep_history([this](RoundRecord record, const std::vector<RoundPerson>& people) {
+      ++_rounds_ended;
+      _round_ends.add(_now());
       record.at = _lobby.clock().now();
-      if (!_lobby.history().record(record, people))
+      if (!_lobby.history().record(record, people)) {
+        ++_storage_errors;
         log_line("table " + record.ref + ": the round could not be kept in the history");
+      }
     });
     chosen = table.get();
     _tables.emplace(id, std::move(table));
@@ -121,6 +131,7 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
   text_field(message, "token", token);
   AuthCheck auth = _lobby.authenticate(id + ":" + token, address);
   if (auth.status == AuthStatus::failed) {
+    ++_storage_errors;
     fatal(client, SERVER_TROUBLE);
     return false;
   }
@@ -189,9 +200,29 @@ void TableManager::close_all() {
   _tables.clear();
 }
 
+int TableManager::players() const {
+  int n = 0;
+  for (const auto& [id, table] : _tables) n += table->humans_present();
+  return n;
+}
+
+void TableManager::drain() {
+  _draining = true;
+  drop_finished();
+}
+
+bool TableManager::rounds_in_play() const {
+  for (const auto& [id, table] : _tables) {
+    if (table->phase() == TablePhase::playing) return true;
+  }
+  return false;
+}
+
 void TableManager::drop_finished() {
   for (auto it = _tables.begin(); it != _tables.end();) {
-    it = it->second->finished() ? _tables.erase(it) : std::next(it);
+    const bool done =
+        it->second->finished() || (_draining && it->second->phase() != TablePhase::playing);
+    it = done ? _tables.erase(it) : std::next(it);
   }
 }
 

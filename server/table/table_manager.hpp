@@ -11,6 +11,7 @@
 
 #include "server/lobby/lobby.hpp"
 #include "server/rules/deck.hpp"
+#include "server/table/minute_count.hpp"
 #include "server/table/table.hpp"
 #include "server/table/timing.hpp"
 
@@ -50,6 +51,19 @@ class TableManager {
   // Drops every table: rounds in progress are abandoned and no coins move.
   void close_all();
 
+  // Before a stop: no table opens or deals again. Tables not in a round go now, the others as
+  // their round ends.
+  void drain();
+  bool draining() const { return _draining; }
+  bool rounds_in_play() const;
+
+  // For the operator's figures.
+  int players() const;
+  uint64_t rounds_ended() const { return _rounds_ended; }
+  int64_t rounds_in_last_minute() const { return _round_ends.in_last_minute(_now()); }
+  // Rounds that could not be settled or kept, and hellos the storage could not check.
+  uint64_t storage_errors() const { return _storage_errors; }
+
  private:
   Table* find(const std::string& table_id);
   void drop_finished();
@@ -64,6 +78,10 @@ class TableManager {
   uint64_t _next_id = 1;
   BotRunner* _runner = nullptr;
   bool _strong_practice = false;
+  bool _draining = false;
+  uint64_t _rounds_ended = 0;
+  MinuteCount _round_ends;
+  uint64_t _storage_errors = 0;
 };
 
 }  // namespace drovik::server

@@ -55,15 +55,28 @@ HttpResult http_call_from(const CallFrom& from, uint16_t port, const std::string
   http::write(stream, req, ec);
   if (ec) return {};
   beast::flat_buffer buffer;
-  http::response<http::string_body> res;
-  http::read(stream, buffer, res, ec);
+  http::response_parser<http::string_body> parser;
+  // The answer to HEAD has a length but no body.
+  parser.skip(req.method() == http::verb::head);
+  http::read(stream, buffer, parser, ec);
   if (ec) return {};
   stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+  http::response<http::string_body> res = parser.release();
   HttpResult out;
   out.status = static_cast<int>(res.result_int());
+  for (const auto& field : res) {
+    out.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+  }
   out.text = res.body();
   out.json = as_object(out.text);
   return out;
+}
+
+std::string HttpResult::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (beast::iequals(key, name)) return value;
+  }
+  return "";
 }
 
 struct WsClient::Impl {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct HttpResult {
   int status = 0;  // 0: no reply
   std::string text;
   boost::json::object json;  // the body when it is a JSON object
+  std::vector<std::pair<std::string, std::string>> headers;
+  // A header's value ("" when absent); the name in any letter case.
+  std::string header(std::string_view name) const;
 };
 
 HttpResult http_call(uint16_t port, const std::string& method, const std::string& target,

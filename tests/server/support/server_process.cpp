@@ -31,12 +31,9 @@ std::string read_text(const std::filesystem::path& path) {
 ServerProcess::ServerProcess(const std::string& program, const std::filesystem::path& db,
                              const std::filesystem::path& log, const ProcessOptions& options)
     : _log(log) {
-  std::vector<std::string> args = {program,
-                                   "--port=0",
-                                   "--db=" + db.string(),
-                                   "--cards=" + cards_file(),
-                                   "--time-scale=" + options.time_scale,
-                                   "--no-rate-limit"};
+  std::vector<std::string> args = {program, "--port=0", "--db=" + db.string(),
+                                   "--cards=" + cards_file(), "--time-scale=" + options.time_scale};
+  if (!options.rate_limits) args.push_back("--no-rate-limit");
   args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
   _pid = fork();
   if (_pid == 0) {
@@ -96,7 +93,11 @@ std::string ServerProcess::new_player() const {
 
 int ServerProcess::stop_with(int signal) {
   kill(_pid, signal);
-  auto end = std::chrono::steady_clock::now() + 10s;
+  return wait_exit();
+}
+
+int ServerProcess::wait_exit(int seconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   int status = 0;
   while (std::chrono::steady_clock::now() < end) {
     if (waitpid(_pid, &status, WNOHANG) == _pid) {

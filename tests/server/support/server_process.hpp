@@ -16,6 +16,7 @@ struct ProcessOptions {
   std::string time_scale = "0.01";
   std::vector<std::string> extra_args;
   int descriptor_limit = 0;  // above 0: the program's limit of open files
+  bool rate_limits = false;  // the sign-up and failed-guess limits of real use
 };
 
 class ServerProcess {
@@ -40,6 +41,8 @@ class ServerProcess {
 
   // Sends the signal and waits for the exit; the exit status, or -1 when it had to be killed.
   int stop_with(int signal);
+  // Waits up to `seconds` for the program to exit by itself; its status as stop_with() gives.
+  int wait_exit(int seconds = 10);
 
  private:
   std::filesystem::path _log;
