@@ -42,6 +42,8 @@ struct Launch {
   const char* time_scale = "0.01";
   // The deals follow this seed, so that a test plays a chosen position; none: random deals.
   std::optional<uint64_t> deal_seed;
+  // "strong": the practice tables seat the searching bot, whose searches run on their own threads.
+  const char* practice_bots = nullptr;
 };
 
 // One run of the server binary on a free port, its log in a file.
@@ -55,6 +57,8 @@ class ServerProcess {
                                      std::string("--time-scale=") + launch.time_scale,
                                      "--no-rate-limit"};
     if (launch.deal_seed) args.push_back("--deal-seed=" + std::to_string(*launch.deal_seed));
+    if (launch.practice_bots)
+      args.push_back(std::string("--practice-bots=") + launch.practice_bots);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -214,6 +218,36 @@ TEST_F(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
     EXPECT_EQ(num(profile(again, guest)["coins"]), 50000) << "signal " << signal;
     EXPECT_EQ(num(profile(again, host)["rounds"]), 0) << "signal " << signal;
     again.stop_with(SIGTERM);
+  }
+}
+
+// A signal while two practice tables play by themselves, their bots searching on the bot
+// threads, stops the server cleanly whatever the second table is doing: at its deal, in the middle
+// of its round, or at its result.
+TEST_F(ServerProgram, ASignalWhileTwoTablesOfBotsPlayStopsItCleanly) {
+  struct Moment {
+    const char* name;
+    int updates;  // the signal follows this many updates of the second table, or its result
+  };
+  const Moment moments[] = {{"at the deal", 0}, {"mid-round", 6}, {"at a result", -1}};
+  Launch strong_practice;
+  strong_practice.practice_bots = "strong";
+  int run = 0;
+  for (const Moment& moment : moments) {
+    ServerProcess s(db(), log(++run), strong_practice);
+    ASSERT_NE(s.port(), 0) << s.log();
+    const std::string first = s.new_player(), second = s.new_player();
+    WsClient a, b;
+    ASSERT_TRUE(sit_until_deal(a, s, table_of(s, first, "practice"), first, true)) << s.log();
+    ASSERT_TRUE(sit_until_deal(b, s, table_of(s, second, "practice"), second, true)) << s.log();
+    int updates = 0;
+    auto due = [&](const json::object& m) {
+      return moment.updates < 0 ? has_event(m, "result") : ++updates >= moment.updates;
+    };
+    const bool reached = moment.updates == 0 || b.wait_for(due, 30s);
+    ASSERT_TRUE(reached) << moment.name << "\n" << s.log();
+    EXPECT_EQ(s.stop_with(SIGTERM), 0) << moment.name << "\n" << s.log();
+    EXPECT_NE(s.log().find("stopped"), std::string::npos) << moment.name << "\n" << s.log();
   }
 }
 

@@ -11,11 +11,13 @@
 namespace drovik::rules {
 namespace {
 
+// Under the sanitizers a round costs some twenty times more: the suite plays a few hundred there,
+// and tests/soak/rules_soak plays as many as asked in both builds.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int DEFAULT_ROUNDS = 1500;
+constexpr int DEFAULT_ROUNDS = 300;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int DEFAULT_ROUNDS = 1500;
+constexpr int DEFAULT_ROUNDS = 300;
 #else
 constexpr int DEFAULT_ROUNDS = 20000;
 #endif
