@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <bit>
 
+// The playouts count card sets all the time. The baseline x86-64 target has no popcount
+// instruction and calls a library routine instead; where the processor has one, a second copy
+// of each counting function uses it (chosen once, when the program loads).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__POPCNT__)
+#define COUNTING __attribute__((target_clones("popcnt", "default")))
+#else
+#define COUNTING
+#endif
+
 namespace drovik::rules {
 namespace {
 
@@ -123,7 +132,7 @@ Playout::Playout(const DeckMasks& masks, const SeatView& v, const std::vector<in
   _over = v.over;
 }
 
-Points Playout::score(CardSet cap) const {
+COUNTING Points Playout::score(CardSet cap) const {
   const DeckMasks& m = *_m;
   Points p;
   p.gwang = count(cap & m.gwang);
@@ -169,7 +178,7 @@ void Playout::apply(const Action& a) {
   }
 }
 
-void Playout::take(CardSet cards) {
+COUNTING void Playout::take(CardSet cards) {
   _floor &= ~cards;
   _captured[static_cast<std::size_t>(_turn)] |= cards;
   _taken += count(cards);
@@ -228,7 +237,7 @@ void Playout::flip_only() {
   resolve(-1, flip_pile(), false);
 }
 
-void Playout::resolve(int x, int y, bool bombed) {
+COUNTING void Playout::resolve(int x, int y, bool bombed) {
   const auto& month_of = _m->month_of;
   if (x >= 0 && y >= 0 &&
       month_of[static_cast<std::size_t>(x)] == month_of[static_cast<std::size_t>(y)]) {
@@ -257,7 +266,7 @@ void Playout::resolve(int x, int y, bool bombed) {
   end_turn();
 }
 
-void Playout::match(int card, int played, bool bombed) {
+COUNTING void Playout::match(int card, int played, bool bombed) {
   if (!(_floor & bit(card))) return;  // taken with the played card already
   const int m = _m->month_of[static_cast<std::size_t>(card)];
   const CardSet others = _floor & _m->month[static_cast<std::size_t>(m)] & ~bit(card);
@@ -303,7 +312,7 @@ void Playout::steal_from_each(int times) {
   }
 }
 
-void Playout::end_turn() {
+COUNTING void Playout::end_turn() {
   if (_over) return;
   if (_floor == 0 && _taken > 0) ++_steals;  // sseul
   steal_from_each(_steals);
@@ -321,7 +330,7 @@ void Playout::end_turn() {
   advance();
 }
 
-void Playout::go() {
+COUNTING void Playout::go() {
   const auto s = static_cast<std::size_t>(_turn);
   ++_go[s];
   _go_base[s] = score(_captured[s]).total;
@@ -343,7 +352,7 @@ void Playout::advance() {
   _coins.fill(0);
 }
 
-double Playout::settle_for(int winner, int seat) const {
+COUNTING double Playout::settle_for(int winner, int seat) const {
   const auto w = static_cast<std::size_t>(winner);
   const Points ws = score(_captured[w]);
   const int g = _go[w];
@@ -400,7 +409,7 @@ void Playout::win(int seat, bool instant) {
   for (int s = 0; s < _seats; ++s) _coins[static_cast<std::size_t>(s)] = settle_for(seat, s);
 }
 
-int Playout::policy_card() const {
+COUNTING int Playout::policy_card() const {
   const auto s = static_cast<std::size_t>(_turn);
   const CardSet hand = _hand[s];
   if (hand & _m->month[0]) return lowest(hand & _m->month[0]);  // a bonus card is free
@@ -444,7 +453,7 @@ int Playout::policy_card() const {
   return best;
 }
 
-bool Playout::policy_goes() const {
+COUNTING bool Playout::policy_goes() const {
   const auto s = static_cast<std::size_t>(_turn);
   const int cards = count(_hand[s]);
   int rival = 0;
@@ -454,7 +463,7 @@ bool Playout::policy_goes() const {
   return cards >= 4 && _go[s] < 1 && rival <= 1;
 }
 
-void Playout::policy_move() {
+COUNTING void Playout::policy_move() {
   if (_deciding) {
     if (policy_goes())
       go();
@@ -470,7 +479,7 @@ void Playout::policy_move() {
   play(policy_card(), false);
 }
 
-double Playout::finish_for(int seat) {
+COUNTING double Playout::finish_for(int seat) {
   for (; !_over && _moves < MOVE_LIMIT; ++_moves) policy_move();
   return _coins[static_cast<std::size_t>(seat)];
 }

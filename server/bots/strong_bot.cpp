@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "server/bots/hidden_deal.hpp"
 #include "server/bots/playout.hpp"
 
 namespace drovik::rules {
@@ -10,7 +11,7 @@ namespace {
 
 // The work of one decision, in playout moves: a playout's cost is its length, so a decision late
 // in the round, whose playouts are short, gets more samples for the same few milliseconds.
-constexpr long WORK = 15000;
+constexpr long WORK = 22000;
 constexpr int MIN_SAMPLES = 12;
 constexpr int MAX_SAMPLES = 2000;
 // A card is played to win the round first and for coins second: rounds won are what players
@@ -19,35 +20,6 @@ constexpr double WIN_WORTH = 1000;
 // How sure the search must be, in standard errors of the paired difference over the samples,
 // before it overrules the easy bot's move; measured best of 0.5, 1 and 2.
 constexpr double MARGIN = 1.0;
-
-// Every card the seat cannot see: not in its hand, on the floor or among any captures.
-std::vector<int> hidden_cards(const SeatView& v) {
-  std::vector<char> seen(v.deck->cards.size(), 0);
-  auto mark = [&](const std::vector<int>& ids) {
-    for (int id : ids)
-      if (v.deck->valid(id)) seen[static_cast<std::size_t>(id)] = 1;
-  };
-  mark(v.hand);
-  mark(v.floor);
-  for (const auto& c : v.captured) mark(c);
-  std::vector<int> out;
-  for (std::size_t id = 0; id < seen.size(); ++id)
-    if (!seen[id]) out.push_back(static_cast<int>(id));
-  return out;
-}
-
-// The hidden cards the view accounts for: the other hands and the pile.
-std::size_t hidden_expected(const SeatView& v) {
-  std::size_t n = static_cast<std::size_t>(std::max(v.pile, 0));
-  for (std::size_t s = 0; s < v.hand_counts.size(); ++s)
-    if (static_cast<int>(s) != v.seat) n += static_cast<std::size_t>(std::max(v.hand_counts[s], 0));
-  return n;
-}
-
-void shuffle(std::vector<int>& ids, Rng& rng) {
-  for (int i = static_cast<int>(ids.size()) - 1; i > 0; --i)
-    std::swap(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(rng.below(i + 1))]);
-}
 
 // The moves worth weighing: every legal one, a play that may shake always shaking (it only
 // doubles the payout).
@@ -92,11 +64,8 @@ Action StrongBot::choose(const SeatView& v) {
   if (v.legal.empty()) return {};
   if (v.phase == Phase::Pick || v.seat < 0 || v.seat >= 3 || v.deck->cards.size() > 64)
     return _easy.choose(v);
-  // In play every unseen card is in another hand or the pile; a built position may leave some
-  // out of play, and then each sample deals only as many as the hands and the pile hold.
-  std::vector<int> unseen = hidden_cards(v);
-  const std::size_t dealt = hidden_expected(v);
-  if (unseen.size() < dealt) return _easy.choose(v);
+  HiddenDeal deal(v);
+  if (!deal.possible()) return _easy.choose(v);
   const auto moves = candidates(v);
   if (moves.size() == 1) return moves.front();
 
@@ -122,9 +91,7 @@ Action StrongBot::choose(const SeatView& v) {
   for (int stage = 0; stage < stages && alive.size() > 1; ++stage) {
     long work = 0;
     for (int k = 0; k < MAX_SAMPLES && (k < MIN_SAMPLES || work < WORK / stages); ++k) {
-      shuffle(unseen, _rng);
-      const std::vector<int> hidden(unseen.begin(), unseen.begin() + static_cast<long>(dealt));
-      const Playout start(masks, v, hidden);
+      const Playout start(masks, v, deal.sample(_rng));
       for (std::size_t i : alive) {
         Playout p = start;
         p.apply(moves[i]);

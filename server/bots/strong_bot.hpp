@@ -8,7 +8,8 @@ namespace drovik::rules {
 
 // The bot of the pro rooms and above. It decides from its seat's view only: it plays each move
 // it may make and then the round out many times, each time over a fresh sample of the cards it
-// cannot see (the other hands and the pile, dealt at random from what is left); the moves that
+// cannot see (the other hands and the pile, dealt at random from what is left, weighed by what
+// the other seats' plays have shown); the moves that
 // do worse are dropped stage by stage, and the
 // easy bot's own move stands unless another clearly wins more rounds. GO or STOP goes by the
 // expected coins. The same seed and the same view give the same move.

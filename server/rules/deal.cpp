@@ -45,6 +45,7 @@ Round blank(std::shared_ptr<const Deck> deck, const RoundConfig& config) {
   r.turns_taken.assign(n, 0);
   r.last_ppeok_turn.assign(n, -2);
   r.ppeok_owner.assign(13, -1);
+  r.passed_months.assign(n, 0);
   r.turn = config.dealer;
   return r;
 }

@@ -59,6 +59,9 @@ struct Round {
   std::vector<int> turns_taken;
   std::vector<int> last_ppeok_turn;  // the seat's turn number of its last ppeok, -1 none
   std::vector<int> ppeok_owner;      // per month 0-12: the seat whose ppeok lies there, -1 none
+  // Per seat, bit m set: month m lay on the floor when the seat played a hand card that took
+  // nothing, a public sign that it held none of that month. A bonus draw clears it.
+  std::vector<unsigned> passed_months;
 
   int turn = 0;
   Phase phase = Phase::Play;
@@ -127,6 +130,7 @@ struct SeatView {
   int pile = 0;
   std::vector<std::vector<int>> captured;
   std::vector<int> go, shakes, bombs, passes;
+  std::vector<unsigned> passed_months;  // as in `Round`: what every seat's plays showed
   std::vector<ScoreCard> scores;
   std::vector<int> pick;
   Mission mission;

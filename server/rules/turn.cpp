@@ -211,6 +211,7 @@ void play_bonus(Round& r, int seat, int card, Ev& ev) {
   ev.push_back(events::play(seat, card));
   ev.push_back(events::bonus(seat));
   if (!r.pile.empty()) {
+    r.passed_months[s] = 0;  // the drawn card is unseen
     r.hands[s].push_back(r.pile.front());
     r.pile.erase(r.pile.begin());
   }
@@ -226,6 +227,9 @@ void play_card(Round& r, int seat, const Action& a, Ev& ev) {
     ev.push_back(events::shake(seat, shown));
   }
   erase_id(r.hands[s], a.card);
+  unsigned lying = 0;
+  for (int id : r.floor) lying |= 1u << r.deck->month(id);
+  if (!(lying & (1u << r.deck->month(a.card)))) r.passed_months[s] |= lying;
   r.floor.push_back(a.card);
   ev.push_back(events::play(seat, a.card));
   r.pending = {};

@@ -44,6 +44,7 @@ SeatView seat_view(const Round& r, int seat) {
   v.shakes = r.shakes;
   v.bombs = r.bombs;
   v.passes = r.passes;
+  v.passed_months = r.passed_months;
   for (const auto& c : r.captured) v.scores.push_back(score_captures(*r.deck, c));
   if (r.phase == Phase::Pick) v.pick = r.pick;
   v.mission = r.mission;

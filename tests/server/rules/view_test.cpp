@@ -9,6 +9,7 @@ namespace drovik::rules {
 namespace {
 
 using namespace testing;
+using namespace testing::id;
 
 // Every card id written anywhere in the view.
 void collect_ids(const boost::json::value& v, const std::string& key, std::set<int>& out) {
@@ -57,6 +58,31 @@ TEST(View, TheSeatAtTurnMayPlayEveryHandCard) {
     if (a.at("t") == "play") plays.insert(static_cast<int>(a.at("card").as_int64()));
   const auto& hand = r.hands[static_cast<std::size_t>(r.turn)];
   EXPECT_EQ(plays, std::set<int>(hand.begin(), hand.end()));
+}
+
+TEST(View, EverySeatSeesTheMonthsAnotherPlayedPastWithoutTakingThem) {
+  // Seat 0 holds a pine, a cherry and a bonus card; cherry and maple lie on the floor.
+  const Position p =
+      pos({{PINE_JUNK_A, CHERRY_JUNK_A, BONUS_2A}, {DEER, IRIS_JUNK_A}},
+          {CHERRY_JUNK_B, MAPLE_JUNK_A}, {GEESE, PAUL_JUNK_A, LIGHTNING, SWALLOW, CLOVER_JUNK_A});
+  const unsigned cherry_and_maple = (1u << 3) | (1u << 10);
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, Action>> moves;
+    unsigned seat0;
+  } cases[] = {
+      {"a card that takes nothing", {{0, play(PINE_JUNK_A)}}, cherry_and_maple},
+      {"a card that takes", {{0, play(CHERRY_JUNK_A)}}, 0},
+      {"a bonus draw clears the sign",
+       {{0, play(PINE_JUNK_A)}, {1, play(DEER)}, {0, play(BONUS_2A)}},
+       0},
+  };
+  for (const auto& c : cases) {
+    Round r = position_round(p, 2);
+    for (const auto& [seat, a] : c.moves) ASSERT_TRUE(apply(r, seat, a).ok()) << c.what;
+    for (int seat : {-1, 0, 1})
+      EXPECT_EQ(seat_view(r, seat).passed_months, (std::vector<unsigned>{c.seat0, 0})) << c.what;
+  }
 }
 
 TEST(Actions, WireObjectsParseAndLegalEntriesComeBackUnchanged) {
