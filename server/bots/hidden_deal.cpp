@@ -1,6 +1,7 @@
 #include "server/bots/hidden_deal.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace drovik::rules {
 namespace {
@@ -34,9 +35,14 @@ std::size_t hidden_expected(const SeatView& v) {
   return n;
 }
 
+// Uniform in [0, n) from one draw by a multiply, where `Rng::below` divides: a search shuffles
+// thousands of times a decision, and a bias under one in four billion does not matter to it.
+std::size_t index_below(Rng& rng, std::size_t n) {
+  return static_cast<std::size_t>(((rng.next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
+}
+
 void shuffle(std::vector<int>& ids, Rng& rng) {
-  for (int i = static_cast<int>(ids.size()) - 1; i > 0; --i)
-    std::swap(ids[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(rng.below(i + 1))]);
+  for (std::size_t i = ids.size(); i > 1; --i) std::swap(ids[i - 1], ids[index_below(rng, i)]);
 }
 
 }  // namespace
@@ -61,7 +67,7 @@ const std::vector<int>& HiddenDeal::sample(Rng& rng) {
       for (std::size_t i = 0; i < _unseen.size() && _out.size() < want; ++i) {
         if (_used[i]) continue;
         const bool unlikely = passed & (1u << v.deck->month(_unseen[i]));
-        if (pass == 0 && unlikely && rng.below(1000) >= LEAK) continue;
+        if (pass == 0 && unlikely && static_cast<int>(rng.next() % 1000) >= LEAK) continue;
         _used[i] = 1;
         _out.push_back(_unseen[i]);
       }

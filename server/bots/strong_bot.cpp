@@ -11,7 +11,7 @@ namespace {
 
 // The work of one decision, in playout moves: a playout's cost is its length, so a decision late
 // in the round, whose playouts are short, gets more samples for the same few milliseconds.
-constexpr long WORK = 22000;
+constexpr long WORK = 26000;
 constexpr int MIN_SAMPLES = 12;
 constexpr int MAX_SAMPLES = 2000;
 // A card is played to win the round first and for coins second: rounds won are what players
