@@ -2,10 +2,7 @@
 // weigh), a move half way through, and the GO or STOP question.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "bench/support/bench_deck.hpp"
 #include "server/bots/bot.hpp"
 #include "server/bots/strong_bot.hpp"
 #include "server/rules/round.hpp"
@@ -13,23 +10,7 @@
 namespace {
 
 using namespace drovik::rules;
-
-std::shared_ptr<const Deck> deck() {
-  static const std::shared_ptr<const Deck> DECK = [] {
-    const char* res = std::getenv("DROVIK_RESOURCES");
-    std::string path = res && *res ? std::string(res) + "/data/cards.json" : DROVIK_CARDS_FILE;
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto loaded = load_deck(text.str());
-    if (!loaded) {
-      std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), loaded.error.c_str());
-      std::exit(1);
-    }
-    return *loaded;
-  }();
-  return DECK;
-}
+using drovik::bench::deck;
 
 // Views of the seat at turn: after `moves` easy-bot moves, or at the first GO or STOP question.
 std::vector<SeatView> views(int seats, int moves, bool deciding) {

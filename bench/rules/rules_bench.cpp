@@ -1,34 +1,15 @@
 // Speed of the rules engine and the bot on one core: whole bot-only rounds (reported as rounds
-// per second), and the pieces a round spends its time in.
+// per second, beside the aim for three seats), and the pieces a round spends its time in.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "bench/support/bench_deck.hpp"
 #include "server/bots/bot.hpp"
 #include "server/rules/round.hpp"
 
 namespace {
 
 using namespace drovik::rules;
-
-std::shared_ptr<const Deck> deck() {
-  static const std::shared_ptr<const Deck> DECK = [] {
-    const char* res = std::getenv("DROVIK_RESOURCES");
-    std::string path = res && *res ? std::string(res) + "/data/cards.json" : DROVIK_CARDS_FILE;
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto loaded = load_deck(text.str());
-    if (!loaded) {
-      std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), loaded.error.c_str());
-      std::exit(1);
-    }
-    return *loaded;
-  }();
-  return DECK;
-}
+using drovik::bench::deck;
 
 RoundConfig config(int seats) {
   RoundConfig c;
@@ -44,8 +25,10 @@ int play_round(int seats, std::uint64_t seed) {
   std::vector<Bot> bots;
   for (int s = 0; s < seats; ++s) bots.emplace_back(seed * 3 + static_cast<std::uint64_t>(s));
   int moves = 0;
+  SeatView view;  // one for the round, as a table's bot keeps it
   while (!r.over) {
-    const Action a = bots[static_cast<std::size_t>(r.turn)].choose(seat_view(r, r.turn));
+    fill_seat_view(r, r.turn, view);
+    const Action a = bots[static_cast<std::size_t>(r.turn)].choose(view);
     apply(r, r.turn, a);
     ++moves;
   }
@@ -60,6 +43,7 @@ void BM_BotRound(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());  // items are rounds
   state.counters["moves_per_round"] =
       benchmark::Counter(static_cast<double>(moves) / static_cast<double>(state.iterations()));
+  if (seats == 3) state.SetLabel("aim: 20k rounds/s or more");
 }
 BENCHMARK(BM_BotRound)->Arg(3)->Arg(2)->ArgName("seats");
 

@@ -3,20 +3,6 @@
 #include <algorithm>
 
 namespace drovik::rules {
-namespace {
-
-int held(const std::vector<int>& captured, const std::vector<int>& set) {
-  int n = 0;
-  for (int id : set)
-    if (std::find(captured.begin(), captured.end(), id) != captured.end()) ++n;
-  return n;
-}
-
-bool in(const std::vector<int>& set, int id) {
-  return std::find(set.begin(), set.end(), id) != set.end();
-}
-
-}  // namespace
 
 CardValues::CardValues(const SeatView& view) : _view(view) {
   for (const auto& c : view.deck->cards)
@@ -28,16 +14,26 @@ CardValues::CardValues(const SeatView& view) : _view(view) {
   seen(view.floor);
   for (const auto& c : view.captured) seen(c);
   for (int& n : _unseen) n = std::max(n, 0);
+  _progress.reserve(view.captured.size());
+  for (const auto& c : view.captured) {
+    Progress p;
+    p.tally = tally_captures(*view.deck, c);
+    const ScoreCard now = score_captures(p.tally);
+    p.gwang = now.gwang;
+    p.yeol = now.yeol;
+    p.tti = now.tti;
+    p.pi = now.pi;
+    _progress.push_back(p);
+  }
 }
 
 int CardValues::unseen_of_month(int month) const {
   return month >= 0 && month <= 12 ? _unseen[month] : 0;
 }
 
-double CardValues::_worth_for(const std::vector<int>& captured, int card) const {
+double CardValues::_worth_for(const Progress& now, int card) const {
   const Deck& deck = *_view.deck;
   const Card& c = deck.card(card);
-  const ScoreCard now = score_captures(deck, captured);
   double w = 0;
   if (c.sake) return 2.5;
   switch (c.kind) {
@@ -46,12 +42,12 @@ double CardValues::_worth_for(const std::vector<int>& captured, int card) const 
       break;
     case Kind::Yeol:
       w = 1.0 + std::max(0, now.yeol - 2) * 0.5;
-      if (in(deck.godori, card)) w += 1.0 + 1.8 * held(captured, deck.godori);
+      if (c.set == NamedSet::Godori) w += 1.0 + 1.8 * now.tally.held(NamedSet::Godori);
       break;
     case Kind::Tti: {
       w = 0.9 + std::max(0, now.tti - 2) * 0.5;
-      for (const auto* set : {&deck.hongdan, &deck.cheongdan, &deck.chodan})
-        if (in(*set, card)) w += 0.6 + 1.3 * held(captured, *set);
+      if (c.set == NamedSet::Hongdan || c.set == NamedSet::Cheongdan || c.set == NamedSet::Chodan)
+        w += 0.6 + 1.3 * now.tally.held(c.set);
       break;
     }
     case Kind::Pi:
@@ -65,14 +61,14 @@ double CardValues::worth_to_opponents(int card) const {
   double best = 0;
   for (int s = 0; s < _view.seats; ++s)
     if (s != _view.seat)
-      best = std::max(best, _worth_for(_view.captured[static_cast<std::size_t>(s)], card));
+      best = std::max(best, _worth_for(_progress[static_cast<std::size_t>(s)], card));
   return best;
 }
 
 double CardValues::worth(int card) const {
-  const auto& mine = _view.captured[static_cast<std::size_t>(_view.seat)];
   // Taking a card also keeps it from whoever wants it most.
-  return _worth_for(mine, card) + 0.5 * worth_to_opponents(card);
+  return _worth_for(_progress[static_cast<std::size_t>(_view.seat)], card) +
+         0.5 * worth_to_opponents(card);
 }
 
 double CardValues::steal_worth() const {

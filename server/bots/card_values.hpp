@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "server/rules/round.hpp"
 
 namespace drovik::rules {
@@ -16,10 +18,16 @@ class CardValues {
   int unseen_of_month(int month) const;
 
  private:
-  double _worth_for(const std::vector<int>& captured, int card) const;
+  // A seat's captures as the worth of a card depends on them, counted once per view.
+  struct Progress {
+    int gwang = 0, yeol = 0, tti = 0, pi = 0;  // as the seat's best reading counts them
+    CaptureTally tally;
+  };
+  double _worth_for(const Progress& seat, int card) const;
 
   const SeatView& _view;
   int _unseen[13] = {};
+  std::vector<Progress> _progress;  // per seat
 };
 
 }  // namespace drovik::rules

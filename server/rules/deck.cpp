@@ -105,6 +105,14 @@ Outcome<std::shared_ptr<const Deck>> load_deck(std::string_view json_text) {
   deck->chodan = find(*deck, Kind::Tti, {4, 5, 7});
   for (const auto& c : deck->cards)
     if (c.month == 12 && c.kind == Kind::Gwang) deck->rain_man = c.id;
+  // Scoring counts a set's cards by looking at each captured card once.
+  const std::pair<const std::vector<int>*, NamedSet> sets[] = {
+      {&deck->godori, NamedSet::Godori},
+      {&deck->hongdan, NamedSet::Hongdan},
+      {&deck->cheongdan, NamedSet::Cheongdan},
+      {&deck->chodan, NamedSet::Chodan}};
+  for (const auto& [ids, set] : sets)
+    for (int id : *ids) deck->cards[static_cast<std::size_t>(id)].set = set;
   if (deck->godori.size() != 3 || deck->hongdan.size() != 3 || deck->cheongdan.size() != 3 ||
       deck->chodan.size() != 3 || deck->rain_man < 0)
     return R::fail("the catalogue lacks a card of a scoring set");

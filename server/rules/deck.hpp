@@ -12,6 +12,10 @@ namespace drovik::rules {
 enum class Kind { Gwang, Yeol, Tti, Pi };
 const char* kind_name(Kind kind);  // "gwang", "yeol", "tti", "pi"
 
+// The named sets scoring looks for; a card belongs to one at most.
+enum class NamedSet { Godori, Hongdan, Cheongdan, Chodan, None };
+inline constexpr int NAMED_SET_COUNT = 4;
+
 struct Card {
   int id = 0;
   int month = 0;  // 1-12, 0 for bonus cards
@@ -19,6 +23,7 @@ struct Card {
   int pi = 1;  // junk value: 2 for double junk, 2 or 3 for bonus cards
   bool bonus = false;
   bool sake = false;  // the month-9 cup that counts as an animal or as double junk
+  NamedSet set = NamedSet::None;
   std::string name;
 };
 

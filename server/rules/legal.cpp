@@ -1,16 +1,9 @@
 #include <algorithm>
+#include <array>
 
 #include "server/rules/round.hpp"
 
 namespace drovik::rules {
-namespace {
-
-int count_month(const Deck& deck, const std::vector<int>& ids, int month) {
-  return static_cast<int>(
-      std::count_if(ids.begin(), ids.end(), [&](int id) { return deck.month(id) == month; }));
-}
-
-}  // namespace
 
 std::vector<Action> legal(const Round& r, int seat) {
   std::vector<Action> out;
@@ -26,13 +19,18 @@ std::vector<Action> legal(const Round& r, int seat) {
   }
   const Deck& deck = *r.deck;
   const auto& hand = r.hands[static_cast<std::size_t>(seat)];
+  // Cards per month (0-12) in the hand and on the floor, counted once.
+  std::array<int, 13> in_hand{}, on_floor{};
+  for (int id : hand) ++in_hand[static_cast<std::size_t>(deck.month(id))];
+  for (int id : r.floor) ++on_floor[static_cast<std::size_t>(deck.month(id))];
   std::vector<int> bomb_months;
+  out.reserve(hand.size() + 2);
   for (int id : hand) {
     Action a{ActionType::Play, id};
     const int m = deck.month(id);
     if (m > 0) {
-      const int held = count_month(deck, hand, m);
-      const int lying = count_month(deck, r.floor, m);
+      const int held = in_hand[static_cast<std::size_t>(m)];
+      const int lying = on_floor[static_cast<std::size_t>(m)];
       // Three held: with the fourth on the floor they bomb it, otherwise they may be shown.
       a.can_shake = held >= 3 && lying == 0;
       if (held == 3 && lying == 1 &&

@@ -153,7 +153,7 @@ RoundResult settle(const Round& r, int winner, const std::string& reason) {
 
   res.score = static_cast<int>(std::min<long long>(s.points, std::numeric_limits<int>::max()));
   if (!instant) {
-    res.breakdown = ws.parts;
+    res.breakdown.assign(ws.parts.begin(), ws.parts.end());
     const int g = r.go[w];
     if (g > 0) res.breakdown.emplace_back("GO", g);
     // From the third GO the points double: a line of its own keeps the breakdown adding up.

@@ -135,10 +135,14 @@ struct SeatView {
   std::vector<int> pick;
   Mission mission;
   std::vector<Action> legal;
+
+  bool operator==(const SeatView&) const = default;
 };
 SeatView seat_view(const Round& round, int seat);
-// The `TableView` object for that seat.
+// The same into a view kept from an earlier call, reusing its buffers: a bot that looks at
+// every move of a round keeps one view for it.
+void fill_seat_view(const Round& round, int seat, SeatView& view);
+// The `TableView` object for that seat, written from the round itself.
 boost::json::object view(const Round& round, int seat);
-boost::json::object view_json(const SeatView& v);
 
 }  // namespace drovik::rules

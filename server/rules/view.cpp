@@ -24,8 +24,7 @@ const char* phase_name(Phase p) {
   return "play";
 }
 
-SeatView seat_view(const Round& r, int seat) {
-  SeatView v;
+void fill_seat_view(const Round& r, int seat, SeatView& v) {
   v.deck = r.deck;
   v.seat = seat >= 0 && seat < r.seats ? seat : -1;
   v.seats = r.seats;
@@ -35,51 +34,71 @@ SeatView seat_view(const Round& r, int seat) {
   v.threshold = r.threshold;
   v.mult = r.config.mult;
   v.over = r.over;
-  if (v.seat >= 0) v.hand = r.hands[static_cast<std::size_t>(v.seat)];
+  // Assigning element by element keeps the buffers an earlier view left.
+  if (v.seat >= 0)
+    v.hand = r.hands[static_cast<std::size_t>(v.seat)];
+  else
+    v.hand.clear();
   v.floor = r.floor;
+  v.hand_counts.clear();
   for (const auto& h : r.hands) v.hand_counts.push_back(static_cast<int>(h.size()));
   v.pile = static_cast<int>(r.pile.size());
-  v.captured = r.captured;
+  v.captured.resize(r.captured.size());
+  for (std::size_t s = 0; s < r.captured.size(); ++s) v.captured[s] = r.captured[s];
   v.go = r.go;
   v.shakes = r.shakes;
   v.bombs = r.bombs;
   v.passes = r.passes;
   v.passed_months = r.passed_months;
+  v.scores.clear();
   for (const auto& c : r.captured) v.scores.push_back(score_captures(*r.deck, c));
-  if (r.phase == Phase::Pick) v.pick = r.pick;
+  if (r.phase == Phase::Pick)
+    v.pick = r.pick;
+  else
+    v.pick.clear();
   v.mission = r.mission;
-  if (v.seat >= 0) v.legal = legal(r, v.seat);
+  if (v.seat >= 0)
+    v.legal = legal(r, v.seat);
+  else
+    v.legal.clear();
+}
+
+SeatView seat_view(const Round& r, int seat) {
+  SeatView v;
+  fill_seat_view(r, seat, v);
   return v;
 }
 
-boost::json::object view_json(const SeatView& v) {
+boost::json::object view(const Round& r, int seat) {
+  const bool seated = seat >= 0 && seat < r.seats;
   boost::json::object o;
-  o["turn"] = v.turn;
-  o["dealer"] = v.dealer;
-  o["phase"] = phase_name(v.phase);
-  o["floor"] = ints(v.floor);
-  o["hand"] = ints(v.hand);
-  o["hands"] = ints(v.hand_counts);
-  o["pile"] = v.pile;
-  o["go"] = ints(v.go);
-  o["shakes"] = ints(v.shakes);
-  o["bombs"] = ints(v.bombs);
-  o["passes"] = ints(v.passes);
+  o["turn"] = r.turn;
+  o["dealer"] = r.config.dealer;
+  o["phase"] = phase_name(r.phase);
+  o["floor"] = ints(r.floor);
+  o["hand"] = seated ? ints(r.hands[static_cast<std::size_t>(seat)]) : boost::json::array();
+  boost::json::array hand_counts;
+  hand_counts.reserve(r.hands.size());
+  for (const auto& h : r.hands) hand_counts.push_back(static_cast<int>(h.size()));
+  o["hands"] = std::move(hand_counts);
+  o["pile"] = static_cast<int>(r.pile.size());
+  o["go"] = ints(r.go);
+  o["shakes"] = ints(r.shakes);
+  o["bombs"] = ints(r.bombs);
+  o["passes"] = ints(r.passes);
   boost::json::array scores;
-  for (const auto& s : v.scores) scores.push_back(score_json(s));
+  scores.reserve(r.captured.size());
+  for (const auto& c : r.captured) scores.push_back(score_json(score_captures(*r.deck, c)));
   o["scores"] = std::move(scores);
   boost::json::array captured;
-  for (const auto& c : v.captured) captured.push_back(ints(c));
+  captured.reserve(r.captured.size());
+  for (const auto& c : r.captured) captured.push_back(ints(c));
   o["captured"] = std::move(captured);
-  o["threshold"] = v.threshold;
-  o["mission"] = mission_json(v.mission);
-  o["mult"] = v.mult;
-  if (v.phase == Phase::Pick && v.pick.size() == 2) o["pick"] = ints(v.pick);
+  o["threshold"] = r.threshold;
+  o["mission"] = mission_json(r.mission);
+  o["mult"] = r.config.mult;
+  if (r.phase == Phase::Pick && r.pick.size() == 2) o["pick"] = ints(r.pick);
   return o;
-}
-
-boost::json::object view(const Round& r, int seat) {
-  return view_json(seat_view(r, seat));
 }
 
 }  // namespace drovik::rules

@@ -171,6 +171,16 @@ TEST(Deck, TheCatalogueLoadsAndBrokenOnesAreRefused) {
   EXPECT_EQ(deck->cards.size(), 51u);
   EXPECT_EQ(deck->rain_man, RAIN_MAN);
   EXPECT_EQ(deck->godori, (std::vector<int>{PLUM_BIRD, WISTERIA_BIRD, GEESE}));
+  const std::pair<const std::vector<int>*, NamedSet> sets[] = {
+      {&deck->godori, NamedSet::Godori},
+      {&deck->hongdan, NamedSet::Hongdan},
+      {&deck->cheongdan, NamedSet::Cheongdan},
+      {&deck->chodan, NamedSet::Chodan}};
+  int in_sets = 0;
+  for (const auto& [ids, set] : sets)
+    for (int id : *ids) EXPECT_EQ(deck->card(id).set, set) << id;
+  for (const auto& c : deck->cards) in_sets += c.set != NamedSet::None ? 1 : 0;
+  EXPECT_EQ(in_sets, 12) << "a card outside the named sets is marked as in one";
   EXPECT_TRUE(deck->card(SAKE).sake);
   EXPECT_EQ(deck->card(BONUS_3).pi, 3);
   for (const char* text : {"", "[]", "{\"cards\":3}", "{\"cards\":[{\"id\":0}]}",

@@ -50,6 +50,24 @@ TEST(View, ASeatSeesItsOwnHandAndOnlyCountsOfWhatIsHidden) {
   }
 }
 
+TEST(View, AViewRefilledForAnotherSeatOrMoveEqualsAFreshOne) {
+  for (int seats : {3, 2}) {
+    Round r = *deal_round(test_deck(), config_for(seats), 5);
+    SeatView kept;
+    for (int move = 0; !r.over && move < 200; ++move) {
+      // From a seat with a hand to a watcher and back, so every buffer shrinks and grows.
+      for (int seat : {r.turn, -1, (r.turn + 1) % seats, r.turn}) {
+        fill_seat_view(r, seat, kept);
+        EXPECT_EQ(kept, seat_view(r, seat)) << "seats " << seats << ", move " << move;
+      }
+      const auto options = legal(r, r.turn);
+      ASSERT_FALSE(options.empty());
+      ASSERT_TRUE(apply(r, r.turn, options.back()).ok());
+    }
+    EXPECT_TRUE(r.over);
+  }
+}
+
 TEST(View, TheSeatAtTurnMayPlayEveryHandCard) {
   const Round r = *deal_round(test_deck(), config_for(2), 11);
   const auto offered = legal_json(r, r.turn);
