@@ -30,6 +30,28 @@ std::string grouped(int64_t n) {
 
 }  // namespace
 
+// A table's way to the server's search pool. The move that comes back changes the table's
+// timers, so the table is filed again once it has played it.
+class TableManager::Searches : public BotRunner {
+ public:
+  Searches(TableManager& manager, std::string table_id)
+      : _manager(manager), _table_id(std::move(table_id)) {}
+
+  bool run(Search search, Done done) override {
+    if (!_manager._runner) return false;
+    return _manager._runner->run(
+        std::move(search),
+        [manager = &_manager, id = _table_id, done = std::move(done)](const rules::Action& move) {
+          done(move);
+          manager->touched(id);
+        });
+  }
+
+ private:
+  TableManager& _manager;
+  std::string _table_id;
+};
+
 TableManager::TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck,
                            const TableTiming& timing, uint64_t seed, DealSeeds deal_seeds,
                            std::function<int64_t()> now_ms)
@@ -62,6 +84,7 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
     if (!table->is_member(account_id)) continue;
     if (table->room().id == room->id && !room->bots_only) return {200, {{"table", id}}};
     table->remove_player(account_id, now);
+    _wakes.file(id, table->next_wake());
   }
   Table* chosen = nullptr;
   if (!room->bots_only) {
@@ -88,7 +111,7 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
     if (seated.bots_only && _strong_practice) seated.strong_bots = true;
     auto table =
         std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), _deal_seeds, now);
-    table->use_bot_runner(_runner, _now);
+    table->use_bot_runner(searches_for(id), _now);
     table->keep_history([this](RoundRecord record, const std::vector<RoundPerson>& people) {
       ++_rounds_ended;
       _round_ends.add(_now());
@@ -103,6 +126,7 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
   }
   bool seated = chosen->add_player(player, now);
   std::string id = chosen->id();
+  _wakes.file(id, chosen->next_wake());
   drop_finished();
   if (!seated) return error_reply(409, "That table has just filled up. Please try again.");
   return {200, {{"table", id}}};
@@ -154,38 +178,59 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
   const bool sends_seeds =
       seeds != message.end() && seeds->value().is_bool() && seeds->value().get_bool();
   table->attach(account_id, client, _now(), sends_seeds);
+  touched(table_id);
   return true;
 }
 
 void TableManager::message(const std::string& table_id, TableClient* client,
                            const json::object& message) {
   if (Table* table = find(table_id)) table->on_message(client, message, _now());
-  drop_finished();
+  touched(table_id);
 }
 
 void TableManager::disconnected(const std::string& table_id, TableClient* client) {
   if (Table* table = find(table_id)) table->detach(client, _now());
-  drop_finished();
+  touched(table_id);
 }
 
 void TableManager::use_bot_runner(BotRunner* runner) {
   _runner = runner;
-  for (auto& [id, table] : _tables) table->use_bot_runner(runner, _now);
+  for (auto& [id, table] : _tables) table->use_bot_runner(searches_for(id), _now);
+}
+
+BotRunner* TableManager::searches_for(const std::string& table_id) {
+  if (!_runner) return nullptr;
+  auto& searches = _searches[table_id];
+  if (!searches) searches = std::make_unique<Searches>(*this, table_id);
+  return searches.get();
+}
+
+bool TableManager::goes(const Table& table) const {
+  return table.finished() || (_draining && table.phase() != TablePhase::playing);
+}
+
+void TableManager::touched(std::string table_id) {
+  auto it = _tables.find(table_id);
+  if (it == _tables.end()) return;
+  if (!goes(*it->second)) {
+    _wakes.file(table_id, it->second->next_wake());
+    return;
+  }
+  _wakes.remove(table_id);
+  _tables.erase(it);
+  _searches.erase(table_id);
 }
 
 void TableManager::tick() {
   int64_t now = _now();
-  for (auto& [id, table] : _tables) table->tick(now);
-  drop_finished();
+  for (const std::string& id : _wakes.due(now)) {
+    if (Table* table = find(id)) table->tick(now);
+    touched(id);
+  }
 }
 
 int64_t TableManager::next_wake() const {
-  int64_t best = -1;
-  for (const auto& [id, table] : _tables) {
-    int64_t at = table->next_wake();
-    if (at >= 0 && (best < 0 || at < best)) best = at;
-  }
-  return best;
+  return _wakes.earliest();
 }
 
 int TableManager::online(const std::string& room_id) const {
@@ -198,6 +243,8 @@ int TableManager::online(const std::string& room_id) const {
 
 void TableManager::close_all() {
   _tables.clear();
+  _searches.clear();
+  _wakes.clear();
 }
 
 int TableManager::players() const {
@@ -220,9 +267,14 @@ bool TableManager::rounds_in_play() const {
 
 void TableManager::drop_finished() {
   for (auto it = _tables.begin(); it != _tables.end();) {
-    const bool done =
-        it->second->finished() || (_draining && it->second->phase() != TablePhase::playing);
-    it = done ? _tables.erase(it) : std::next(it);
+    if (!goes(*it->second)) {
+      ++it;
+      continue;
+    }
+    const std::string id = it->first;
+    it = _tables.erase(it);
+    _wakes.remove(id);
+    _searches.erase(id);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "server/table/minute_count.hpp"
 #include "server/table/table.hpp"
 #include "server/table/timing.hpp"
+#include "server/table/wake_schedule.hpp"
 
 namespace drovik::server {
 
@@ -65,8 +66,17 @@ class TableManager {
   uint64_t storage_errors() const { return _storage_errors; }
 
  private:
+  class Searches;
+
   Table* find(const std::string& table_id);
   void drop_finished();
+  // The table is to be dropped: finished, or out of a round while the server drains.
+  bool goes(const Table& table) const;
+  // After anything that may have moved the table's timers or ended it: files it again, or
+  // drops it once it goes.
+  void touched(std::string table_id);
+  // What the table's strong bots search through: null without a runner.
+  BotRunner* searches_for(const std::string& table_id);
 
   Lobby& _lobby;
   std::shared_ptr<const rules::Deck> _deck;
@@ -74,7 +84,9 @@ class TableManager {
   rules::Rng _rng;
   DealSeeds _deal_seeds;
   std::function<int64_t()> _now;
+  std::map<std::string, std::unique_ptr<Searches>> _searches;  // per table, outliving it
   std::map<std::string, std::unique_ptr<Table>> _tables;
+  WakeSchedule _wakes;
   uint64_t _next_id = 1;
   BotRunner* _runner = nullptr;
   bool _strong_practice = false;
