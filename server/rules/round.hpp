@@ -144,5 +144,7 @@ SeatView seat_view(const Round& round, int seat);
 void fill_seat_view(const Round& round, int seat, SeatView& view);
 // The `TableView` object for that seat, written from the round itself.
 boost::json::object view(const Round& round, int seat);
+// Its "hand": the seat's own cards, none for a watcher.
+boost::json::array view_hand(const Round& round, int seat);
 
 }  // namespace drovik::rules

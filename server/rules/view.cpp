@@ -69,14 +69,18 @@ SeatView seat_view(const Round& r, int seat) {
   return v;
 }
 
-boost::json::object view(const Round& r, int seat) {
+boost::json::array view_hand(const Round& r, int seat) {
   const bool seated = seat >= 0 && seat < r.seats;
+  return seated ? ints(r.hands[static_cast<std::size_t>(seat)]) : boost::json::array();
+}
+
+boost::json::object view(const Round& r, int seat) {
   boost::json::object o;
   o["turn"] = r.turn;
   o["dealer"] = r.config.dealer;
   o["phase"] = phase_name(r.phase);
   o["floor"] = ints(r.floor);
-  o["hand"] = seated ? ints(r.hands[static_cast<std::size_t>(seat)]) : boost::json::array();
+  o["hand"] = view_hand(r, seat);
   boost::json::array hand_counts;
   hand_counts.reserve(r.hands.size());
   for (const auto& h : r.hands) hand_counts.push_back(static_cast<int>(h.size()));

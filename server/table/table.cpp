@@ -810,7 +810,7 @@ int64_t Table::next_wake() const {
   return at;
 }
 
-json::object Table::state_for(int you, bool queued, int64_t now) const {
+json::object Table::shared_state(int64_t now) const {
   json::array seats;
   for (const auto& seat : _seats) {
     if (!seat) {
@@ -826,19 +826,17 @@ json::object Table::state_for(int you, bool queued, int64_t now) const {
     seats.push_back(std::move(info));
   }
   auto remaining = [&](int64_t end) { return end >= 0 ? std::max<int64_t>(0, end - now) : 0; };
-  json::object st{{"you", you},
+  json::object st{{"you", -1},
                   {"phase", phase_name(_phase)},
                   {"round", _round_no},
                   {"mult", _round && _phase != TablePhase::waiting ? _round->config.mult : _mult},
                   {"room", {{"id", _room.id}, {"name", _room.name}, {"stake", _room.stake}}},
                   {"seats", std::move(seats)}};
-  if (_round && _phase != TablePhase::waiting) st["view"] = rules::view(*_round, you);
-  st["legal"] = _phase == TablePhase::playing && _round && you >= 0 && _round->turn == you
-                    ? rules::legal_json(*_round, you)
-                    : json::array();
+  if (_round && _phase != TablePhase::waiting) st["view"] = rules::view(*_round, -1);
+  st["legal"] = json::array();
   st["deadline"] = _phase == TablePhase::playing ? remaining(_turn_deadline) : 0;
   st["countdown"] = _phase == TablePhase::playing ? 0 : remaining(_phase_end);
-  st["queued"] = queued;
+  st["queued"] = true;
   if (_phase == TablePhase::result) st["result"] = _result;
   if (_next_deal) st["commit"] = _next_deal->commitment();
   return st;
@@ -847,20 +845,38 @@ json::object Table::state_for(int you, bool queued, int64_t now) const {
 void Table::send_update(TableClient* client, int64_t account_id, int you, bool queued,
                         const json::array& events, int64_t now) {
   if (!client) return;
+  send_update(client, account_id, you, queued, UpdateText(shared_state(now), events));
+}
+
+void Table::send_update(TableClient* client, int64_t account_id, int you, bool queued,
+                        const UpdateText& update) {
   if (_next_deal) _next_deal->shown_to(account_id);
-  client->send(json::serialize(
-      json::object{{"t", "update"}, {"st", state_for(you, queued, now)}, {"ev", events}}));
+  if (you < 0 && queued) {
+    client->send(update.watcher_text());
+    return;
+  }
+  const bool dealt = _round && _phase != TablePhase::waiting;
+  const json::array hand = dealt ? rules::view_hand(*_round, you) : json::array();
+  const json::array legal =
+      _phase == TablePhase::playing && _round && you >= 0 && _round->turn == you
+          ? rules::legal_json(*_round, you)
+          : json::array();
+  client->send(update.text(you, queued, hand, legal));
 }
 
 void Table::broadcast(const json::array& events, int64_t now) {
   _auto_due = -1;  // this update shows every seat's "auto" as it is now
+  // The state every connection shares is built and written once for them all.
+  const UpdateText update(shared_state(now), events);
   for (size_t i = 0; i < _seats.size(); ++i) {
     if (_seats[i] && _seats[i]->client) {
       send_update(_seats[i]->client, _seats[i]->player.account_id, static_cast<int>(i), false,
-                  events, now);
+                  update);
     }
   }
-  for (auto& w : _watchers) send_update(w.client, w.player.account_id, -1, true, events, now);
+  for (auto& w : _watchers) {
+    if (w.client) send_update(w.client, w.player.account_id, -1, true, update);
+  }
 }
 
 void Table::send_error(TableClient* client, const std::string& msg) {

@@ -21,6 +21,7 @@
 #include "server/table/bot_runner.hpp"
 #include "server/table/table_client.hpp"
 #include "server/table/timing.hpp"
+#include "server/table/update_text.hpp"
 
 namespace drovik::server {
 
@@ -125,8 +126,11 @@ class Table {
   void broadcast(const boost::json::array& events, int64_t now);
   void send_update(TableClient* client, int64_t account_id, int you, bool queued,
                    const boost::json::array& events, int64_t now);
+  void send_update(TableClient* client, int64_t account_id, int you, bool queued,
+                   const UpdateText& update);
   void send_error(TableClient* client, const std::string& msg);
-  boost::json::object state_for(int you, bool queued, int64_t now) const;
+  // The table's state as a watcher sees it; each seat's own members go into its update's text.
+  boost::json::object shared_state(int64_t now) const;
   bool turn_is_automatic(int seat) const;
   void check_finished();
   // Shows a changed "auto" flag to everyone now, or at the end of the gap since the last time.
