@@ -9,6 +9,7 @@
 //     pid, the share of one core the server used and the tables one core would sustain.
 //     --room=ID seats the players in that room instead of "practice" (at a coin room they
 //     share tables, and every round moves coins).
+//   --aim=N prints the per-core figure aimed at beside the one measured (with --pid).
 
 #include <unistd.h>
 #include <algorithm>
@@ -44,7 +45,13 @@ struct Options {
   int seconds = 10;
   int pid = 0;
   std::string room = "practice";
+  long aim = 0;  // the per-core figure aimed at, shown beside the one measured; 0 none
 };
+
+// "(aim: N or more)" after a per-core figure, when there is an aim.
+void print_aim(const Options& o) {
+  if (o.aim > 0) std::printf(" (aim: %ld or more)", o.aim);
+}
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -65,6 +72,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.seconds = std::atoi(v);
     } else if (const char* v = value("--room")) {
       o.room = v;
+    } else if (const char* v = value("--aim")) {
+      o.aim = std::atol(v);
     } else if (const char* v = value("--pid")) {
       o.pid = std::atoi(v);
     } else if (a == "me" || a == "tables") {
@@ -290,7 +299,11 @@ int run_me(const Options& o, const tcp::endpoint& at) {
   double wall = timed_window(io, counts, o.seconds, o.pid, cpu);
   std::printf("me: %ld requests in %.1f s = %.0f requests/s over %d connections, %ld errors",
               counts.requests, wall, counts.requests / wall, o.connections, counts.errors);
-  if (o.pid) std::printf(", server CPU %.0f%% of one core", 100 * cpu / wall);
+  if (o.pid) {
+    std::printf(", server CPU %.0f%% of one core", 100 * cpu / wall);
+    if (cpu > 0) std::printf(" = about %.0f requests/s per core", counts.requests / cpu);
+    print_aim(o);
+  }
   std::printf("\n");
   auto& lat = counts.latency_ms;
   std::sort(lat.begin(), lat.end());
@@ -326,6 +339,7 @@ int run_tables(const Options& o, const tcp::endpoint& at) {
     double share = cpu / wall;
     std::printf(", server CPU %.1f%% of one core", 100 * share);
     if (share > 0) std::printf(" = about %.0f such tables per core", o.tables / share);
+    print_aim(o);
   }
   std::printf("\n");
   for (auto& s : seats) s->stop();

@@ -38,9 +38,9 @@ start_server() { # start_server [server options...]: sets pid and port
 }
 
 start_server
-"$load" --port="$port" me --connections=1 --seconds="$seconds" --pid="$pid"
-"$load" --port="$port" me --connections=32 --seconds="$seconds" --pid="$pid"
-"$load" --port="$port" tables --tables="$tables" --seconds="$seconds" --pid="$pid"
+"$load" --port="$port" me --connections=1 --seconds="$seconds" --pid="$pid" --aim=50000
+"$load" --port="$port" me --connections=32 --seconds="$seconds" --pid="$pid" --aim=50000
+"$load" --port="$port" tables --tables="$tables" --seconds="$seconds" --pid="$pid" --aim=20000
 echo "server memory: peak $(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$pid/status")"
 stop_server
 

@@ -21,6 +21,13 @@ std::string to_hex(const unsigned char* bytes, size_t size) {
   return out;
 }
 
+// Fetched once for the program: looking the digest up by name on every call took twice as long
+// as hashing the token. Null when the fetch failed; the named digest is used then.
+const EVP_MD* sha256() {
+  static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  return fetched ? fetched : EVP_sha256();
+}
+
 }  // namespace
 
 std::string new_token() {
@@ -32,7 +39,7 @@ std::string new_token() {
 std::string token_hash(std::string_view token) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
-  if (EVP_Digest(token.data(), token.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
+  if (EVP_Digest(token.data(), token.size(), digest.data(), &size, sha256(), nullptr) != 1) {
     return "";
   }
   return to_hex(digest.data(), size);
