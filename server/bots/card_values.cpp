@@ -14,11 +14,15 @@ CardValues::CardValues(const SeatView& view) : _view(view) {
   seen(view.floor);
   for (const auto& c : view.captured) seen(c);
   for (int& n : _unseen) n = std::max(n, 0);
-  _progress.reserve(view.captured.size());
-  for (const auto& c : view.captured) {
+  // A view from `seat_view` has every seat counted and scored already; one put together by
+  // hand is counted here.
+  const std::size_t seats = view.captured.size();
+  const bool counted = view.tallies.size() == seats && view.scores.size() == seats;
+  _progress.reserve(seats);
+  for (std::size_t s = 0; s < seats; ++s) {
     Progress p;
-    p.tally = tally_captures(*view.deck, c);
-    const ScoreCard now = score_captures(p.tally);
+    p.tally = counted ? view.tallies[s] : tally_captures(*view.deck, view.captured[s]);
+    const ScoreCard now = counted ? view.scores[s] : score_captures(p.tally);
     p.gwang = now.gwang;
     p.yeol = now.yeol;
     p.tti = now.tti;

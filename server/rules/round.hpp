@@ -132,6 +132,7 @@ struct SeatView {
   std::vector<int> go, shakes, bombs, passes;
   std::vector<unsigned> passed_months;  // as in `Round`: what every seat's plays showed
   std::vector<ScoreCard> scores;
+  std::vector<CaptureTally> tallies;  // per seat: the counts `scores` were read from
   std::vector<int> pick;
   Mission mission;
   std::vector<Action> legal;

@@ -54,6 +54,7 @@ struct CaptureTally {
   int held(NamedSet set) const {
     return set == NamedSet::None ? 0 : sets[static_cast<std::size_t>(set)];
   }
+  bool operator==(const CaptureTally&) const = default;
 };
 CaptureTally tally_captures(const Deck& deck, const std::vector<int>& captured);
 

@@ -51,7 +51,11 @@ void fill_seat_view(const Round& r, int seat, SeatView& v) {
   v.passes = r.passes;
   v.passed_months = r.passed_months;
   v.scores.clear();
-  for (const auto& c : r.captured) v.scores.push_back(score_captures(*r.deck, c));
+  v.tallies.clear();
+  for (const auto& c : r.captured) {
+    v.tallies.push_back(tally_captures(*r.deck, c));
+    v.scores.push_back(score_captures(v.tallies.back()));
+  }
   if (r.phase == Phase::Pick)
     v.pick = r.pick;
   else

@@ -58,6 +58,21 @@ TEST(Bot, TheSameSeedPlaysTheSameRound) {
   for (std::uint64_t seed : {1u, 2u, 3u}) EXPECT_EQ(play_out(seed), play_out(seed));
 }
 
+TEST(Bot, AViewWithoutItsCountsIsCountedAndPlayedTheSame) {
+  for (int seats : {3, 2}) {
+    Round r = *deal_round(test_deck(), config_for(seats), 9);
+    Bot counted(4), by_hand(4);
+    while (!r.over) {
+      const SeatView view = seat_view(r, r.turn);
+      SeatView bare = view;  // as a caller that fills in the scores but not the counts
+      bare.tallies.clear();
+      const Action a = counted.choose(view);
+      ASSERT_EQ(a, by_hand.choose(bare)) << "seats " << seats;
+      ASSERT_TRUE(apply(r, r.turn, a).ok());
+    }
+  }
+}
+
 TEST(Bot, ChoosesFromWhatItMaySeeOnly) {
   // The same own hand, floor and captures; the opponents' hands and the pile differ.
   const Position a =
