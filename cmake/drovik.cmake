@@ -20,10 +20,14 @@ set(DROVIK_TEST_ENV
   "DROVIK_RESOURCES=${CMAKE_SOURCE_DIR}/client"
   "DROVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
-# drovik_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2): one GoogleTest program whose cases CTest
-# lists one by one.
+# drovik_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [FIXTURES f1]): one GoogleTest program
+# whose cases CTest lists one by one; FIXTURES names the CTest fixtures every case needs.
 function(drovik_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;FIXTURES" ${ARGN})
+  set(fixtures)
+  if(T_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
   add_executable(${name} ${T_SOURCES})
   # Discovery splits list-valued test properties, so the environment rides on the launcher.
   set_target_properties(${name} PROPERTIES
@@ -32,5 +36,5 @@ function(drovik_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300 ${fixtures})
 endfunction()

@@ -21,7 +21,7 @@
 #include "server/api/router.hpp"
 #include "server/api/server.hpp"
 #include "server/api/static_files.hpp"
-#include "server/db/sqlite_storage.hpp"
+#include "server/db/open_storage.hpp"
 #include "server/lobby/log.hpp"
 #include "server/table/table_manager.hpp"
 
@@ -755,9 +755,9 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
     error = "bad card catalogue: " + deck.error;
     return nullptr;
   }
-  auto storage = open_sqlite_storage(config.db, error);
+  auto storage = open_storage(config.db, error);
   if (!storage) {
-    error = "cannot open the database " + config.db + ": " + error;
+    error = "cannot open the database " + database_label(config.db) + ": " + error;
     return nullptr;
   }
   std::unique_ptr<StaticFiles> files;

@@ -1,12 +1,13 @@
 #include "server/app/audit.hpp"
 
-#include "server/db/sqlite_storage.hpp"
+#include "server/db/open_storage.hpp"
 
 namespace drovik::server {
 
-int audit_database(const std::string& path, std::ostream& out) {
+int audit_database(const std::string& db, std::ostream& out) {
+  const std::string path = database_label(db);
   std::string error;
-  auto storage = open_sqlite_storage(path, error);
+  auto storage = open_storage(db, error);
   if (!storage) {
     out << "audit: cannot open the database " << path << ": " << error << "\n";
     return 2;

@@ -8,6 +8,6 @@ namespace drovik::server {
 
 // 0 when every balance equals the sum of its ledger, 1 when some do not, 2 when the database
 // could not be read.
-int audit_database(const std::string& path, std::ostream& out);
+int audit_database(const std::string& db, std::ostream& out);
 
 }  // namespace drovik::server

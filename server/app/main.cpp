@@ -11,6 +11,7 @@
 #include "server/app/cards_path.hpp"
 #include "server/app/config_file.hpp"
 #include "server/app/options.hpp"
+#include "server/db/open_storage.hpp"
 #include "server/lobby/log.hpp"
 #include "server/rules/round_log.hpp"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         "drovik-server: warning: --wait-for-players: no clock moves a round on for a human; "
         "for scripted runs and tests only");
   }
-  log_line("drovik-server: database " + config.db);
+  log_line("drovik-server: database " + database_label(config.db));
   log_line("drovik-server: cards " + config.cards_file);
   if (!config.web_dir.empty()) log_line("drovik-server: web client " + config.web_dir);
   if (server->metrics_port() != 0) {

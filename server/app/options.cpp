@@ -47,7 +47,10 @@ std::string usage() {
          "  --port=N             port to listen on, 0 for any free one (8787)\n"
          "  --db=PATH            SQLite database file, or :memory: (" +
          default_db_path() +
-         ")\n"
+         "),\n"
+         "                       or a PostgreSQL URI postgresql://USER@HOST:PORT/NAME (the\n"
+         "                       password best in ~/.pgpass or PGPASSWORD, not on the command "
+         "line)\n"
          "  --cards=PATH         the card catalogue (data/cards.json of the client)\n"
          "  --time-scale=X       multiply bot pauses, countdowns and deadlines by X (1)\n"
          "  --clock-offset=S     move the lobby's clock S seconds ahead (0)\n"
@@ -143,7 +146,8 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
     } else if (key == "--port") {
       if (!take() || !number(value, config.port)) return "--port needs a number from 0 to 65535";
     } else if (key == "--db") {
-      if (!take() || value.empty()) return "--db needs a file name or :memory:";
+      if (!take() || value.empty())
+        return "--db needs a file name, :memory: or a postgresql:// URI";
       config.db = value;
     } else if (key == "--cards") {
       if (!take() || value.empty()) return "--cards needs a file name";

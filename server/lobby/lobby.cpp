@@ -450,8 +450,10 @@ Reply Lobby::claim_transfer(const json::object& body, const std::string& address
                           "one on your old device.");
       return false;
     }
+    constexpr std::string_view USED =
+        "That code was already used. Get a new one on your old device.";
     if (found->used) {
-      reply = error_reply(409, "That code was already used. Get a new one on your old device.");
+      reply = error_reply(409, USED);
       return false;
     }
     if (found->expires_at <= now) {
@@ -465,9 +467,12 @@ Reply Lobby::claim_transfer(const json::object& body, const std::string& address
     }
     // A new token moves the account: the old device's token no longer matches.
     account->token_hash = token_hash(token);
-    if (!_storage.mark_transfer_used(found->code_hash) || !_storage.save_account(*account)) {
+    // Another server may have taken the code since it was read: only one marks it used.
+    if (!_storage.mark_transfer_used(found->code_hash)) {
+      reply = error_reply(409, USED);
       return false;
     }
+    if (!_storage.save_account(*account)) return false;
     reply.body = {{"id", std::to_string(account->id)}, {"token", token}};
     return true;
   });

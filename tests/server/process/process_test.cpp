@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "tests/server/support/net_client.hpp"
 #include "tests/server/support/server_fixture.hpp"
+#include "tests/server/support/test_postgres.hpp"
 
 namespace json = boost::json;
 namespace fs = std::filesystem;
@@ -25,6 +27,8 @@ using namespace drovik::server::testing;
 using namespace std::chrono_literals;
 
 namespace {
+
+enum class Engine { sqlite, postgresql };
 
 int64_t num(const json::value& v) {
   return v.to_number<int64_t>();
@@ -126,21 +130,48 @@ class ServerProcess {
   bool _reaped = false;
 };
 
-class ServerProgram : public ::testing::Test {
+// Each of its parameterized tests runs once on a SQLite file and once on a fresh PostgreSQL
+// database.
+class ServerProgram : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    _dir = fs::temp_directory_path() /
-           ("drovik-process-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    _dir = fs::temp_directory_path() / ("drovik-process-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(_dir);
     fs::create_directories(_dir);
+    if (engine() == Engine::postgresql) {
+      _postgres = std::make_unique<TestDatabase>();
+      ASSERT_FALSE(_postgres->uri().empty()) << _postgres->error();
+    }
   }
   void TearDown() override { fs::remove_all(_dir); }
 
-  fs::path db() const { return _dir / "server.db"; }
+  fs::path db() const { return _postgres ? fs::path(_postgres->uri()) : _dir / "server.db"; }
   fs::path log(int run) const { return _dir / ("run" + std::to_string(run) + ".log"); }
 
+  // What `drovik-server --audit` prints for the database, and its exit status.
+  std::pair<std::string, int> audit() const {
+    std::string command =
+        std::string(DROVIK_SERVER_BIN) + " --audit '--db=" + db().string() + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    std::string text;
+    char buffer[512];
+    while (out && fgets(buffer, sizeof buffer, out)) text += buffer;
+    int status = out ? pclose(out) : -1;
+    return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+
+  virtual Engine engine() const { return GetParam(); }
+
   fs::path _dir;
+  std::unique_ptr<TestDatabase> _postgres;
+};
+
+// The program's tests that ask nothing of the database run on SQLite alone.
+class ServerProgramOnSqlite : public ServerProgram {
+ protected:
+  Engine engine() const override { return Engine::sqlite; }
 };
 
 json::object hello_for(const std::string& who) {
@@ -177,13 +208,35 @@ json::object profile(const ServerProcess& s, const std::string& who) {
   return s.call("GET", "/api/me", "", who).json["profile"].as_object();
 }
 
+// A database that cannot be reached: the program says so and stops, showing no password.
+TEST(ServerProgramDatabase, AnUnreachablePostgresqlIsReportedWithoutItsPassword) {
+  std::string command = std::string(DROVIK_SERVER_BIN) + " --port=0 --cards=" + cards_file() +
+                        " '--db=postgresql://drovik:s3cret@127.0.0.1:1/game?sslmode=disable' 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_TRUE(out);
+  std::string text;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, out)) text += buffer;
+  int status = pclose(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
+  EXPECT_NE(text.find("cannot open the database postgresql://127.0.0.1:1/game:"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerProgram,
+                         ::testing::Values(Engine::sqlite, Engine::postgresql),
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                           return info.param == Engine::sqlite ? "SQLite" : "PostgreSQL";
+                         });
+
 }  // namespace
 
 // The first Matgo deal of this seed leaves the round to be played; the test checks it, so that a
 // change of the rules or the deal cannot make it pass with a round that ended at its deal.
 constexpr uint64_t PLAYED_ROUND_SEED = 1;
 
-TEST_F(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
+TEST_P(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
   for (int signal : {SIGINT, SIGTERM}) {
     std::string host, guest;
     {
@@ -224,7 +277,7 @@ TEST_F(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
 // A signal while two practice tables play by themselves, their bots searching on the bot
 // threads, stops the server cleanly whatever the second table is doing: at its deal, in the middle
 // of its round, or at its result.
-TEST_F(ServerProgram, ASignalWhileTwoTablesOfBotsPlayStopsItCleanly) {
+TEST_F(ServerProgramOnSqlite, ASignalWhileTwoTablesOfBotsPlayStopsItCleanly) {
   struct Moment {
     const char* name;
     int updates;  // the signal follows this many updates of the second table, or its result
@@ -251,7 +304,7 @@ TEST_F(ServerProgram, ASignalWhileTwoTablesOfBotsPlayStopsItCleanly) {
   }
 }
 
-TEST_F(ServerProgram, AHardKillLosesNoCommittedAccountCoinsOrClaims) {
+TEST_P(ServerProgram, AHardKillLosesNoCommittedAccountCoinsOrClaims) {
   std::string who, moved, code;
   int64_t coins_after_round = 0;
   {
@@ -285,4 +338,7 @@ TEST_F(ServerProgram, AHardKillLosesNoCommittedAccountCoinsOrClaims) {
       s.call("POST", "/api/transfer/claim", json::serialize(json::object{{"code", code}})).status,
       409);
   EXPECT_EQ(s.call("GET", "/api/me", "", moved).status, 401);
+  auto [report, status] = audit();
+  EXPECT_EQ(status, 0) << report;
+  EXPECT_NE(report.find("audit: clean"), std::string::npos) << report;
 }
