@@ -510,6 +510,7 @@ class AsioServer final : public Server {
         }) {
     _tables.use_bot_runner(&_bot_runner);
     _tables.strong_bots_at_practice(config.strong_practice);
+    _tables.name_tables_after(config.instance);
     _clock.set_offset(config.clock_offset);
     if (config.handle_signals) {
       _signals.add(SIGINT);

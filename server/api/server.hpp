@@ -48,6 +48,9 @@ struct ServerConfig {
   uint16_t metrics_port = 0;
   // On SIGTERM, the rounds in play may finish for this long while no new table opens.
   int grace_seconds = 0;
+  // Names this server's tables ("NAME.ROOM-N") when several servers share one database, so
+  // that a proxy can route a table's connection to the server that holds it; empty: "ROOM-N".
+  std::string instance;
 };
 
 class Server {

@@ -76,7 +76,9 @@ std::string usage() {
          "                       finish for up to this long before stopping (0: stop at once)\n"
          "  --config=FILE        read options from FILE, one \"name = value\" a line with the\n"
          "                       long options' names; the command line wins\n"
-         "  --version            the version, then quit\n";
+         "  --version            the version, then quit\n"
+         "  --instance=NAME      with several servers over one database: this one's name (1 to\n"
+         "                       16 of a-z and 0-9), which starts each of its tables' ids\n";
 }
 
 std::string default_db_path() {
@@ -118,6 +120,13 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       config.limits.slow_guesses = false;
     } else if (key == "--no-access-log") {
       config.access_log = false;
+    } else if (key == "--instance") {
+      constexpr std::string_view ALLOWED = "abcdefghijklmnopqrstuvwxyz0123456789";
+      if (!take() || value.empty() || value.size() > 16 ||
+          value.find_first_not_of(ALLOWED) != std::string::npos) {
+        return "--instance needs a name of 1 to 16 letters a-z and digits";
+      }
+      config.instance = value;
     } else if (key == "--audit") {
       config.audit = true;
     } else if (key == "--trust-proxy") {

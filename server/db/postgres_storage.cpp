@@ -66,8 +66,6 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "login_last_day, login_pos, login_streak, login_total, refill_day, refills_used, created_at) "
     "VALUES (0, $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) RETURNING id",
     "SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE id = $1",
-    // Inside a transaction an account is read for change: another server's transaction on the
-    // same account waits for this one, then reads what it wrote.
     "SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE id = $1 FOR UPDATE",
     "UPDATE accounts SET token_hash = $1, name = $2, avatar = $3, level = $4, xp = $5, "
     "rounds = $6, wins = $7, best_win = $8, login_last_day = $9, login_pos = $10, "
@@ -121,6 +119,29 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
 };
 
 #undef ACCOUNT_COLUMNS
+
+// Plain reads: in a transaction they run before its first lock or write without opening it, as
+// at READ COMMITTED each statement sees what was committed when it began either way. A
+// transaction that only reads then costs no BEGIN and COMMIT.
+bool plain_read(Sql sql) {
+  switch (sql) {
+    case LOAD_ACCOUNT:
+    case LOAD_QUESTS:
+    case WEEKLY_SCORE:
+    case TOP_WEEKLY:
+    case COUNT_WEEKLY_ABOVE:
+    case TOP_COINS:
+    case COUNT_COINS_ABOVE:
+    case FIND_CODES:
+    case LOAD_GUESSES:
+    case PLAYER_ROUNDS:
+    case LOAD_ROUND:
+    case ROUND_PERSON:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string arg(int64_t value) {
   return std::to_string(value);
@@ -237,7 +258,7 @@ class PostgresStorage final : public Storage {
     _error = false;
     bool keep = work();
     _in_tx = false;
-    // A transaction that ran no statement has nothing to commit.
+    // A transaction that locked and wrote nothing has nothing to commit.
     if (!_began)
       return _error ? TxOutcome::failed : keep ? TxOutcome::committed : TxOutcome::rolled_back;
     if (keep && !_error && run(COMMIT, {}).ok()) return TxOutcome::committed;
@@ -252,9 +273,11 @@ class PostgresStorage final : public Storage {
   }
 
   std::optional<AccountRecord> load_account(int64_t id) override {
-    PgResult r = statement(_in_tx ? LOCK_ACCOUNT : LOAD_ACCOUNT, {arg(id)});
-    if (!check(r.ok()) || r.rows() == 0) return std::nullopt;
-    return read_account(r);
+    return account(LOAD_ACCOUNT, id);
+  }
+
+  std::optional<AccountRecord> lock_account(int64_t id) override {
+    return account(LOCK_ACCOUNT, id);
   }
 
   bool save_account(const AccountRecord& a) override {
@@ -460,16 +483,23 @@ class PostgresStorage final : public Storage {
   }
 
  private:
+  std::optional<AccountRecord> account(Sql sql, int64_t id) {
+    PgResult r = statement(sql, {arg(id)});
+    if (!check(r.ok()) || r.rows() == 0) return std::nullopt;
+    return read_account(r);
+  }
+
   PgResult run(Sql sql, const std::vector<std::string>& params) {
     return _db->run(_statement[static_cast<size_t>(sql)], params);
   }
 
-  // Runs one of the operations' statements: inside a transaction the first one opens it; after a
-  // failure the rest of the transaction runs nothing (the database refuses it anyway).
+  // Runs one of the operations' statements: inside a transaction the first lock or write opens
+  // it; after a failure the rest of the transaction runs nothing (the database refuses it
+  // anyway).
   PgResult statement(Sql sql, const std::vector<std::string>& params) {
     if (_in_tx) {
       if (_error) return PgResult(nullptr);
-      if (!_began) {
+      if (!_began && !plain_read(sql)) {
         _began = true;
         if (!check(run(BEGIN, {}).ok())) return PgResult(nullptr);
       }

@@ -1,8 +1,9 @@
 #pragma once
 // The PostgreSQL form of Storage, for several servers over one database: one libpq session per
 // server, the schema brought up to date under an advisory lock when it opens (so two servers
-// starting together migrate once), and every transaction locking the accounts it reads, so that
-// two servers can never pay the same reward twice or lose a settlement.
+// starting together migrate once), and every transaction that changes an account locking it
+// first (lock_account), so that two servers can never pay the same reward twice or lose a
+// settlement.
 
 #include <memory>
 #include <string>

@@ -269,6 +269,10 @@ class SqliteStorage final : public Storage {
     return std::nullopt;
   }
 
+  // One writer at a time holds the whole file: a transaction whose read went stale by another
+  // connection's write fails at its first write rather than overwriting it.
+  std::optional<AccountRecord> lock_account(int64_t id) override { return load_account(id); }
+
   bool save_account(const AccountRecord& a) override {
     auto q = _save_account.start();
     return check(bind_account_fields(q, a).bind(a.id).run());

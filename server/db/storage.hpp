@@ -131,6 +131,9 @@ class Storage {
   // A new account with no coins (its first coins are a movement like any other).
   virtual std::optional<int64_t> insert_account(const AccountRecord& account) = 0;
   virtual std::optional<AccountRecord> load_account(int64_t id) = 0;
+  // Loads the account to change it: until the running transaction ends, another server's
+  // transaction that locks the same account waits, and then reads what this one wrote.
+  virtual std::optional<AccountRecord> lock_account(int64_t id) = 0;
   // Saves everything but the balance, which only move_coins changes.
   virtual bool save_account(const AccountRecord& account) = 0;
 

@@ -143,10 +143,11 @@ AuthCheck Lobby::authenticate(std::string_view header, const std::string& addres
   return check;
 }
 
-Reply Lobby::with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work) {
+Reply Lobby::with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work,
+                          Access access) {
   Reply reply;
   auto outcome = _storage.transaction([&] {
-    auto account = _storage.load_account(id);
+    auto account = access == Access::change ? _storage.lock_account(id) : _storage.load_account(id);
     if (!account) {
       reply = error_reply(401, NO_ACCOUNT);
       return false;
@@ -216,39 +217,42 @@ json::object Lobby::quest_board(const AccountRecord& a, int64_t now) {
 }
 
 Reply Lobby::me(int64_t id) {
-  return with_account(id, [&](AccountRecord& a, Reply& reply) {
-    int64_t now = _clock.now();
-    int64_t today = utc_day(now);
-    LoginState login = login_state(a, today);
-    json::array cycle;
-    for (int64_t r : LOGIN_CYCLE) cycle.push_back(r);
-    int left = refills_left(a, today);
-    reply.body = {
-        {"profile",
-         {{"id", std::to_string(a.id)},
-          {"name", a.name},
-          {"avatar", a.avatar},
-          {"coins", a.coins},
-          {"level", a.level},
-          {"xp", a.xp},
-          {"xp_next", xp_to_next(a.level)},
-          {"rounds", a.rounds},
-          {"wins", a.wins},
-          {"best_win", a.best_win}}},
-        {"login",
-         {{"canClaim", login.can_claim},
-          {"day", login.day},
-          {"cycle", std::move(cycle)},
-          {"total", login.total},
-          {"streak", login.streak}}},
-        {"quests", quest_board(a, now)},
-        {"refill",
-         {{"ready", a.coins < REFILL_BELOW && left > 0},
-          {"amount", REFILL_AMOUNT},
-          {"left", left}}},
-    };
-    return true;
-  });
+  return with_account(
+      id,
+      [&](AccountRecord& a, Reply& reply) {
+        int64_t now = _clock.now();
+        int64_t today = utc_day(now);
+        LoginState login = login_state(a, today);
+        json::array cycle;
+        for (int64_t r : LOGIN_CYCLE) cycle.push_back(r);
+        int left = refills_left(a, today);
+        reply.body = {
+            {"profile",
+             {{"id", std::to_string(a.id)},
+              {"name", a.name},
+              {"avatar", a.avatar},
+              {"coins", a.coins},
+              {"level", a.level},
+              {"xp", a.xp},
+              {"xp_next", xp_to_next(a.level)},
+              {"rounds", a.rounds},
+              {"wins", a.wins},
+              {"best_win", a.best_win}}},
+            {"login",
+             {{"canClaim", login.can_claim},
+              {"day", login.day},
+              {"cycle", std::move(cycle)},
+              {"total", login.total},
+              {"streak", login.streak}}},
+            {"quests", quest_board(a, now)},
+            {"refill",
+             {{"ready", a.coins < REFILL_BELOW && left > 0},
+              {"amount", REFILL_AMOUNT},
+              {"left", left}}},
+        };
+        return true;
+      },
+      Access::read);
 }
 
 Reply Lobby::rooms(const std::function<int(const std::string&)>& online) const {
@@ -265,29 +269,32 @@ Reply Lobby::rooms(const std::function<int(const std::string&)>& online) const {
 Reply Lobby::leaderboard(int64_t id, std::string_view board) {
   bool weekly = board == "weekly";
   if (!weekly && board != "coins") return error_reply(400, "There is no such leaderboard.");
-  return with_account(id, [&](AccountRecord& a, Reply& reply) {
-    int64_t week = utc_week(utc_day(_clock.now()));
-    auto rows = weekly ? _storage.top_weekly(week, BOARD_ROWS) : _storage.top_coins(BOARD_ROWS);
-    int64_t score = weekly ? _storage.weekly_score(a.id, week).value_or(0) : a.coins;
-    // On the weekly board a week of losses ranks with a week of no play: nothing was won.
-    int64_t rank = 1 + (weekly ? _storage.count_weekly_above(week, std::max<int64_t>(score, 0))
-                               : _storage.count_coins_above(score));
-    json::array list;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const BoardEntry& e = rows[i];
-      // The weekly board is of coins won: a week of losses is no place on it.
-      if (weekly && e.score <= 0) break;
-      // Ties share the score; the own row's position in the list is the rank shown.
-      if (e.account_id == a.id) rank = static_cast<int64_t>(i) + 1;
-      list.push_back({{"name", e.name},
-                      {"score", e.score},
-                      {"avatar", e.avatar},
-                      {"level", e.level},
-                      {"me", e.account_id == a.id}});
-    }
-    reply.body = {{"rows", std::move(list)}, {"mine", {{"rank", rank}, {"score", score}}}};
-    return true;
-  });
+  return with_account(
+      id,
+      [&](AccountRecord& a, Reply& reply) {
+        int64_t week = utc_week(utc_day(_clock.now()));
+        auto rows = weekly ? _storage.top_weekly(week, BOARD_ROWS) : _storage.top_coins(BOARD_ROWS);
+        int64_t score = weekly ? _storage.weekly_score(a.id, week).value_or(0) : a.coins;
+        // On the weekly board a week of losses ranks with a week of no play: nothing was won.
+        int64_t rank = 1 + (weekly ? _storage.count_weekly_above(week, std::max<int64_t>(score, 0))
+                                   : _storage.count_coins_above(score));
+        json::array list;
+        for (size_t i = 0; i < rows.size(); ++i) {
+          const BoardEntry& e = rows[i];
+          // The weekly board is of coins won: a week of losses is no place on it.
+          if (weekly && e.score <= 0) break;
+          // Ties share the score; the own row's position in the list is the rank shown.
+          if (e.account_id == a.id) rank = static_cast<int64_t>(i) + 1;
+          list.push_back({{"name", e.name},
+                          {"score", e.score},
+                          {"avatar", e.avatar},
+                          {"level", e.level},
+                          {"me", e.account_id == a.id}});
+        }
+        reply.body = {{"rows", std::move(list)}, {"mine", {{"rank", rank}, {"score", score}}}};
+        return true;
+      },
+      Access::read);
 }
 
 Reply Lobby::refill(int64_t id) {
@@ -460,7 +467,7 @@ Reply Lobby::claim_transfer(const json::object& body, const std::string& address
       reply = error_reply(410, "That code has expired. Codes work for 24 hours.");
       return false;
     }
-    auto account = _storage.load_account(found->account_id);
+    auto account = _storage.lock_account(found->account_id);
     if (!account) {
       reply = error_reply(404, BAD_CODE);
       return false;
@@ -517,7 +524,7 @@ bool Lobby::settle(std::span<const SeatSettlement> seats, std::vector<SettledSea
     std::vector<AccountRecord> accounts;
     int64_t shortfall = 0;
     for (const SeatSettlement& seat : seats) {
-      auto a = _storage.load_account(seat.account_id);
+      auto a = _storage.lock_account(seat.account_id);
       if (!a) return false;
       shortfall += std::max<int64_t>(0, -seat.stats.coins - a->coins);
       accounts.push_back(std::move(*a));

@@ -104,8 +104,10 @@ class Lobby {
 
  private:
   // Runs `work` on the loaded account inside a transaction; `work` fills the reply and returns
-  // whether to commit.
-  Reply with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work);
+  // whether to commit. To change the account `work` needs it locked; reading needs no lock.
+  enum class Access { read, change };
+  Reply with_account(int64_t id, const std::function<bool(AccountRecord&, Reply&)>& work,
+                     Access access = Access::change);
   // Changes the loaded account's balance and records why, in the running transaction.
   bool move_coins(AccountRecord& account, int64_t delta, std::string_view kind,
                   std::string_view ref = "");

@@ -96,7 +96,8 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
     }
   }
   if (!chosen) {
-    std::string id = room->id + "-" + std::to_string(_next_id++);
+    std::string id =
+        (_instance.empty() ? "" : _instance + ".") + room->id + "-" + std::to_string(_next_id++);
     auto settler =
         [this](
             const std::vector<SeatSettlement>& seats) -> std::optional<std::vector<SettledSeat>> {

@@ -39,6 +39,9 @@ class TableManager {
   // Strong bots at every table, present and future, search through `runner` (which must
   // outlive the tables); without one they search on the calling thread.
   void use_bot_runner(BotRunner* runner);
+  // Tables opened from now on have ids "INSTANCE.ROOM-N" (an empty name: "ROOM-N"). Room ids
+  // hold no '.', so the first one ends the instance's name.
+  void name_tables_after(std::string instance) { _instance = std::move(instance); }
   // Practice tables made from now on seat the strong bot instead of the easy one.
   void strong_bots_at_practice(bool on) { _strong_practice = on; }
 
@@ -88,6 +91,7 @@ class TableManager {
   std::map<std::string, std::unique_ptr<Table>> _tables;
   WakeSchedule _wakes;
   uint64_t _next_id = 1;
+  std::string _instance;
   BotRunner* _runner = nullptr;
   bool _strong_practice = false;
   bool _draining = false;

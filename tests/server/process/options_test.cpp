@@ -87,3 +87,28 @@ TEST(ServerOptions, TheWebClientIsServedOnlyFromAFolderNamedForIt) {
   }
   EXPECT_NE(usage().find("--web=DIR"), std::string::npos);
 }
+
+TEST(ServerOptions, AnInstanceNameIsShortLowercaseLettersAndDigits) {
+  const struct {
+    const char* arg;
+    const char* error;
+    const char* instance;
+  } cases[] = {
+      {"--instance=a", "", "a"},
+      {"--instance=eu2b0123456789ab", "", "eu2b0123456789ab"},
+      {"--instance=", "--instance needs a name of 1 to 16 letters a-z and digits", ""},
+      {"--instance=Eu", "--instance needs a name of 1 to 16 letters a-z and digits", ""},
+      {"--instance=a.b", "--instance needs a name of 1 to 16 letters a-z and digits", ""},
+      {"--instance=a-b", "--instance needs a name of 1 to 16 letters a-z and digits", ""},
+      {"--instance=eu2b0123456789abc", "--instance needs a name of 1 to 16 letters a-z and digits",
+       ""},
+  };
+  for (const auto& c : cases) {
+    ServerConfig config;
+    EXPECT_EQ(parse({c.arg}, config), c.error) << c.arg;
+    EXPECT_EQ(config.instance, c.instance) << c.arg;
+  }
+  ServerConfig config;
+  EXPECT_EQ(parse({}, config), "");
+  EXPECT_EQ(config.instance, "");
+}
