@@ -1,4 +1,5 @@
 // The client program: arguments, window, services, the router, the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -48,7 +49,15 @@ int main(int argc, char** argv) {
   Main* root = window->root().add_child(std::make_unique<Main>());
   root->set_size(window->canvas_size());
   root->start();
-  window->run();
+  if (core::has_arg("--exit-after-first-frame")) {
+    window->step_frame(0.0);
+    // Read against the same clock by whoever started the program: exec to the first frame.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first frame %lld\n",
+                static_cast<long long>(std::chrono::nanoseconds(now).count()));
+  } else {
+    window->run();
+  }
   const int status = window->exit_status();
 
   // The tree goes before the services it uses.

@@ -52,11 +52,12 @@ double Sfx::to_db(double linear) {
   return 20.0 * std::log10(linear);
 }
 
-SfxStream Sfx::_lookup(const std::string& path) {
+SfxStream Sfx::_lookup(const std::string& path, bool music) {
   auto found = _cache.find(path);
   if (found != _cache.end()) return found->second;
   ++_disk_lookups;
-  SfxStream stream = _backend.load ? _backend.load(path) : nullptr;
+  const auto& load = music && _backend.load_music ? _backend.load_music : _backend.load;
+  SfxStream stream = load ? load(path) : nullptr;
   _cache.emplace(path, stream);
   return stream;
 }
@@ -82,7 +83,7 @@ void Sfx::play(std::string_view name, double volume, double pitch_var) {
 void Sfx::bgm(const std::string& name) {
   if (name == _bgm_name && _music->playing()) return;
   _bgm_name = name;
-  SfxStream stream = _lookup("assets/music/bgm/" + name + ".ogg");
+  SfxStream stream = _lookup("assets/music/bgm/" + name + ".ogg", true);
   if (!stream || _music_volume <= MIN_GAIN) {
     _music->stop();
     return;

@@ -31,6 +31,8 @@ struct SfxBackend {
   std::function<std::unique_ptr<SfxChannel>()> make_channel;
   // Loads a packaged resource by relative path; an empty stream when it does not exist.
   std::function<SfxStream(const std::string& path)> load;
+  // Loads a long piece (background music) to be decoded while it plays; `load` when not given.
+  std::function<SfxStream(const std::string& path)> load_music;
 };
 
 // The packaged files played on the audio device; silent when there is no device.
@@ -85,7 +87,7 @@ class Sfx {
   static double to_db(double linear);
 
  private:
-  SfxStream _lookup(const std::string& path);
+  SfxStream _lookup(const std::string& path, bool music = false);
 
   SfxBackend _backend;
   std::array<std::unique_ptr<SfxChannel>, POOL_SIZE> _pool;

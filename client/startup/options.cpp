@@ -81,6 +81,10 @@ constexpr std::array OPTIONS = {
     Option{"--room", "ID", "with --autotest: the room to play in (practice)", check_room},
     Option{"--scrolltest", "",
            "check the scrolling of the lists and quit (exit status 1 when a check fails)", nullptr},
+    Option{"--exit-after-first-frame", "",
+           "draw the first screen, print the steady clock's reading at that moment (in "
+           "nanoseconds) and quit: for timing the start-up",
+           nullptr},
     Option{"--help", "", "show this help and quit (also -h)", nullptr},
     Option{"--version", "", "show the version and quit", nullptr},
 };

@@ -265,5 +265,34 @@ TEST_F(SfxTest, JinglePlaysOnceAtFullMusicVolumeOverTheTrack) {
   EXPECT_EQ(jingle().starts, 1);
 }
 
+// Background tracks go through the music loader (decoded while they play); effects and jingles,
+// which are short, through the plain one.
+TEST_F(SfxTest, BackgroundTracksLoadAsMusicAndNothingElseDoes) {
+  SfxBackend backend;
+  backend.make_channel = [] { return std::make_unique<FakeVoice>(); };
+  backend.load = [f = files](const std::string& path) -> SfxStream {
+    f->loads.push_back(path);
+    return std::make_shared<std::string>(path);
+  };
+  auto music_loads = std::make_shared<std::vector<std::string>>();
+  backend.load_music = [music_loads](const std::string& path) -> SfxStream {
+    music_loads->push_back(path);
+    return std::make_shared<std::string>(path);
+  };
+  files->loads.clear();
+  Sfx service(std::move(backend));
+  service.bgm("title");
+  service.bgm("summon");
+  service.bgm("title");
+  service.jingle("fanfare");
+  service.play("mystery");
+  EXPECT_EQ(*music_loads, (std::vector<std::string>{"assets/music/bgm/title.ogg",
+                                                    "assets/music/bgm/summon.ogg"}));
+  EXPECT_EQ(files->loads,
+            (std::vector<std::string>{"assets/music/fanfare.ogg", "assets/sfx/8bit/mystery.ogg"}));
+  EXPECT_EQ(path_of(static_cast<FakeVoice&>(service.music_channel()).stream),
+            "assets/music/bgm/title.ogg");
+}
+
 }  // namespace
 }  // namespace drovik

@@ -85,8 +85,9 @@ TEST(CommandLine, HelpListsEveryOptionAndVariable) {
   EXPECT_TRUE(help.starts_with("usage: drovik [options]\n"));
   for (const char* word :
        {"--api=URL", "--window=WxH", "--no-system-fonts", "--fake-notch=N", "--autotest",
-        "--rounds=N", "--room=ID", "--scrolltest", "--help", "--version", "DROVIK_API",
-        "DROVIK_WINDOW", "DROVIK_RESOURCES", "DROVIK_DATA_DIR", "XDG_DATA_HOME", "DISPLAY"}) {
+        "--rounds=N", "--room=ID", "--scrolltest", "--exit-after-first-frame", "--help",
+        "--version", "DROVIK_API", "DROVIK_WINDOW", "DROVIK_RESOURCES", "DROVIK_DATA_DIR",
+        "XDG_DATA_HOME", "DISPLAY"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
   EXPECT_TRUE(version_text().starts_with("drovik "));

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +83,31 @@ TEST(Program, AFailedSelfPlayRunExitsWithStatus1) {
   EXPECT_NE(run.out.find("FAIL left the table"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("AUTOTEST_DONE rounds=0"), std::string::npos) << run.out;
   EXPECT_EQ(run.status, 1) << run.out;
+}
+
+// The timing switch draws the first screen of a fresh player and quits at once with the clock's
+// reading, which lies between the moments before and after the run.
+TEST(Program, ExitAfterFirstFramePrintsTheMomentAndQuits) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "drovik-first-frame-XXXXXX").string();
+  const fs::path work = mkdtemp(pattern.data());
+  const auto nanoseconds = [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const long long before = nanoseconds();
+  const GameRun run = run_game("--exit-after-first-frame",
+                               "DROVIK_API=http://127.0.0.1:9 "
+                               "DROVIK_DATA_DIR=" +
+                                   (work / "data").string());
+  const long long after = nanoseconds();
+  fs::remove_all(work);
+  EXPECT_EQ(run.status, 0) << run.out;
+  long long moment = 0;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "first frame %lld", &moment), 1) << run.out;
+  EXPECT_GT(moment, before);
+  EXPECT_LT(moment, after);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ogg_writer.hpp"
+#include "platform/audio/music_stream.hpp"
 #include "platform/audio/player.hpp"
 
 namespace drovik::audio {
@@ -134,6 +135,52 @@ TEST(Output, NoSoundCardMeansSilenceWithoutAWord) {
   const int code = run_fresh(folder.path(), {{"ALSOFT_DRIVERS", std::nullopt}});
   ASSERT_EQ(code, 0);
   EXPECT_EQ(read_all(folder.path() + "/stderr.txt"), "");
+}
+
+// Streams the tone of `folder` to its end in short buffers, refilled as a frame loop would:
+// 0, or 2 when no output opened, 3 when it never ended.
+int stream_tone_to_end(const std::string& folder) {
+  Device output;
+  if (!output.is_open()) return 2;
+  auto stream = MusicStream::open(
+      std::make_shared<const std::string>(read_all(folder + "/tone.ogg")), output, 512);
+  if (!stream) return 3;
+  stream->play(false);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (stream->is_playing() && std::chrono::steady_clock::now() < give_up) {
+    stream->pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return stream->is_playing() ? 3 : 0;
+}
+
+// The bytes of a WAV file's samples that are not silence.
+std::size_t loud_bytes(const std::string& wav) {
+  std::size_t loud = 0;
+  for (std::size_t i = 44; i < wav.size(); ++i) loud += wav[i] != 0;
+  return loud;
+}
+
+// A piece far longer than the queued buffers comes out as whole as the same piece decoded at once.
+TEST(Output, AStreamedPieceReachesTheOutputWhole) {
+  if (auto folder = fresh_run_folder()) {
+    const bool streamed = read_all(*folder + "/mode") == "streamed";
+    finish_fresh_run(streamed ? stream_tone_to_end(*folder) : play_tone_to_end(*folder));
+  }
+  testing::TempFolder folder;
+  folder.write("tone.ogg", testing::encode_tone(1, 8000, 1.2, 500.0));
+  std::size_t loud[2] = {};
+  for (int streamed = 0; streamed < 2; ++streamed) {
+    const std::string wav = folder.path() + "/out" + std::to_string(streamed) + ".wav";
+    const std::string conf =
+        folder.write("alsoft.conf", "drivers=wave\n[wave]\nfile=" + wav + "\n");
+    folder.write("mode", streamed ? "streamed" : "whole");
+    const int code = run_fresh(folder.path(), {{"ALSOFT_CONF", conf}, {"ALSOFT_DRIVERS", "wave"}});
+    ASSERT_EQ(code, 0) << "2: the wave output did not open, 3: the sound never ended";
+    loud[streamed] = loud_bytes(read_all(wav));
+  }
+  ASSERT_GT(loud[0], 10000u);
+  EXPECT_NEAR(static_cast<double>(loud[1]), static_cast<double>(loud[0]), 0.03 * loud[0]);
 }
 
 }  // namespace
