@@ -1,5 +1,6 @@
 #include "client/ui/backdrop.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -29,6 +30,14 @@ void fill_hills(gui::Canvas& canvas, float w, float h, float step, float (*heigh
   for (float x = 0.0f; x <= w; x += step) points.emplace_back(x, height(x, h));
   points.emplace_back(w, h);
   canvas.draw_polygon(points, color);
+}
+
+// The highest point of either line of hills.
+float hills_top(float w, float h) {
+  float top = h;
+  for (float x = 0.0f; x <= w; x += 12.0f) top = std::min(top, Backdrop::far_hill_y(x, h));
+  for (float x = 0.0f; x <= w; x += 8.0f) top = std::min(top, Backdrop::near_hill_y(x, h));
+  return top;
 }
 
 }  // namespace
@@ -61,17 +70,24 @@ void Backdrop::process(double dt) {
 void Backdrop::draw(gui::Canvas& canvas) {
   const float w = CANVAS_W;
   const float h = size().y;
-  const float band = h / SKY_BANDS;
-  for (int i = 0; i < SKY_BANDS; ++i) {
-    const gui::Color color = UiTheme::blend(SKY_TOP, SKY_BOTTOM, i / 15.0f);
-    canvas.draw_rect({0.0f, i * band, w, band + 1.0f}, color);
-  }
+  // The sky and the hills stand still: each is drawn once into a texture and shown from it, the
+  // stars twinkle between them.
+  _sky.draw(canvas, {0.0f, 0.0f, w, h}, 0, true, [w, h](gui::Canvas& c) {
+    const float band = h / SKY_BANDS;
+    for (int i = 0; i < SKY_BANDS; ++i) {
+      const gui::Color color = UiTheme::blend(SKY_TOP, SKY_BOTTOM, i / 15.0f);
+      c.draw_rect({0.0f, i * band, w, band + 1.0f}, color);
+    }
+  });
   for (const Star& star : _stars) {
     const double glow = 0.4 + 0.6 * std::abs(std::sin(1.5 * _t + star.phase));
     canvas.draw_rect({star.x, star.y, 2.0f, 2.0f}, STAR.with_alpha(static_cast<float>(glow)));
   }
-  fill_hills(canvas, w, h, 12.0f, &Backdrop::far_hill_y, FAR_HILLS);
-  fill_hills(canvas, w, h, 8.0f, &Backdrop::near_hill_y, NEAR_HILLS);
+  const float top = std::floor(hills_top(w, h));
+  _hills.draw(canvas, {0.0f, top, w, h - top}, 0, false, [w, h](gui::Canvas& c) {
+    fill_hills(c, w, h, 12.0f, &Backdrop::far_hill_y, FAR_HILLS);
+    fill_hills(c, w, h, 8.0f, &Backdrop::near_hill_y, NEAR_HILLS);
+  });
 }
 
 }  // namespace drovik

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/gui/control.hpp"
+#include "platform/gui/layer_cache.hpp"
 
 namespace drovik {
 
@@ -35,6 +36,8 @@ class Backdrop : public gui::Control {
 
  private:
   std::array<Star, STAR_COUNT> _stars{};
+  gui::LayerCache _sky;
+  gui::LayerCache _hills;
   double _t = 0.0;
 };
 

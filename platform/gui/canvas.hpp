@@ -40,6 +40,8 @@ class Canvas {
   // when rotated) until the matching pop_clip.
   void push_clip(const Rect2& local_rect);
   void pop_clip();
+  // Sets the renderer's clip to this canvas's again (after the renderer drew somewhere else).
+  void reapply_clip() { apply_clip(); }
 
   void draw_rect(const Rect2& rect, const Color& color);
   // An outline of `width` units drawn inside the rectangle.
