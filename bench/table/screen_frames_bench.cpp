@@ -16,6 +16,7 @@
 #include "client/services/service_slot.hpp"
 #include "client/services/store.hpp"
 #include "client/ui/home_screen.hpp"
+#include "client/ui/onboard_screen.hpp"
 #include "client/ui/rooms_screen.hpp"
 #include "tests/client/support/screen_harness.hpp"
 
@@ -70,6 +71,10 @@ void BM_LobbyFrame(benchmark::State& state) {
   time_frames(state, h, "aim: p99 <= 4 ms");
 }
 BENCHMARK(BM_LobbyFrame<drovik::HomeScreen>)->Args({360, 640})->Args({720, 1280})->Iterations(600);
+BENCHMARK(BM_LobbyFrame<drovik::OnboardScreen>)
+    ->Args({360, 640})
+    ->Args({720, 1280})
+    ->Iterations(600);
 BENCHMARK(BM_LobbyFrame<drovik::RoomsScreen>)->Args({360, 640})->Args({720, 1280})->Iterations(600);
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/anim/scheduler.hpp"
 #include "platform/core/args.hpp"
@@ -189,9 +191,12 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
                              static_cast<int>(options.minimum_size.y));
   }
   SDL_SetRenderDrawBlendMode(app->_renderer, SDL_BLENDMODE_BLEND);
+  // SDL's software renderer reports vsync but presents at once: only a renderer of the display
+  // that was asked for vsync waits for it.
   SDL_RendererInfo info;
   app->_vsync = SDL_GetRendererInfo(app->_renderer, &info) == 0 &&
-                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   gui::set_render_device(app->_renderer);
   app->_root = std::make_unique<gui::Root>();
   app->_root->set_size(app->canvas_size());
@@ -376,13 +381,22 @@ void App::run() {
     return !_quit;
   });
 #else
+  // Without vsync the loop keeps to 60 frames a second by a schedule of its own: each frame is
+  // due 1/60 s after the one before, and a loop that fell behind starts the schedule again
+  // rather than rushing frames to catch up.
+  using Clock = std::chrono::steady_clock;
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FRAME_SECONDS));
+  auto due = Clock::now();
   while (!_quit) {
-    const double start = core::now_seconds();
     step_frame_from_clock();
-    // Without vsync (software rendering) keep to about 60 frames a second.
-    const double spent = core::now_seconds() - start;
-    if (spent < FRAME_SECONDS && !_vsync) {
-      SDL_Delay(static_cast<Uint32>((FRAME_SECONDS - spent) * 1000.0));
+    if (_vsync) continue;
+    due += frame;
+    const auto now = Clock::now();
+    if (due <= now) {
+      due = now;
+    } else {
+      std::this_thread::sleep_until(due);
     }
   }
 #endif

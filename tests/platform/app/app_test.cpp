@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -311,6 +312,22 @@ TEST(App, ResumingNotifiesAndQuittingEndsTheLoop) {
   SDL_PushEvent(&quit);
   again->step_frame(FRAME);
   EXPECT_TRUE(again->quitting()) << "closing the window quits";
+}
+
+// The software renderer has no vsync of its own: the loop waits for each next 1/60 s, so 31
+// frames cannot take less than half a second however fast the machine draws them.
+TEST(App, WithoutVsyncTheLoopKeepsTo60FramesASecond) {
+  auto app = open_app({360, 640});
+  ASSERT_TRUE(app);
+  int frames = 0;
+  app->root().on_process = [&](double) {
+    if (++frames == 31) app->quit();
+  };
+  const auto start = std::chrono::steady_clock::now();
+  app->run();
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(frames, 31);
+  EXPECT_GE(spent.count(), 30 * FRAME - 0.002);
 }
 
 TEST(App, WindowSizeComesFromTheArgumentThenTheEnvironment) {
