@@ -25,21 +25,22 @@ std::vector<gui::Vec2> Felt::dot_corners(gui::Vec2 size) {
 
 void Felt::draw(gui::Canvas& canvas) {
   const gui::Vec2 s = size();
-  canvas.draw_style_box(style(), {{0.0f, 0.0f}, s});
-
-  // Hundreds of dots: one batch of triangles, rebuilt only when the size changes.
-  if (!(_dots_for == s)) {
-    _dots_for = s;
-    _dot_triangles.clear();
-    for (const gui::Vec2 a : dot_corners(s)) {
-      const gui::Vec2 c = a + gui::Vec2(DOT, DOT);
-      _dot_triangles.insert(_dot_triangles.end(), {a, {c.x, a.y}, c, a, c, {a.x, c.y}});
+  // The cloth stands still under the cards: drawn once per size into a texture, shown from it.
+  _cloth.draw(canvas, {{0.0f, 0.0f}, s}, 0, true, [this, s](gui::Canvas& c) {
+    c.draw_style_box(style(), {{0.0f, 0.0f}, s});
+    // Hundreds of dots: one batch of triangles, rebuilt only when the size changes.
+    if (!(_dots_for == s)) {
+      _dots_for = s;
+      _dot_triangles.clear();
+      for (const gui::Vec2 a : dot_corners(s)) {
+        const gui::Vec2 d = a + gui::Vec2(DOT, DOT);
+        _dot_triangles.insert(_dot_triangles.end(), {a, {d.x, a.y}, d, a, d, {a.x, d.y}});
+      }
     }
-  }
-  const gui::Color dot = UiTheme::FELT_DARK;
-  canvas.draw_triangles(_dot_triangles, std::span<const gui::Color>(&dot, 1), {}, nullptr);
-
-  canvas.draw_rect({4.0f, 4.0f, s.x - 8.0f, 1.0f}, UiTheme::lighten(UiTheme::FELT, 0.15f));
+    const gui::Color dot = UiTheme::FELT_DARK;
+    c.draw_triangles(_dot_triangles, std::span<const gui::Color>(&dot, 1), {}, nullptr);
+    c.draw_rect({4.0f, 4.0f, s.x - 8.0f, 1.0f}, UiTheme::lighten(UiTheme::FELT, 0.15f));
+  });
 }
 
 }  // namespace drovik

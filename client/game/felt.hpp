@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gui/control.hpp"
+#include "platform/gui/layer_cache.hpp"
 #include "platform/gui/style_box.hpp"
 
 namespace drovik {
@@ -29,6 +30,7 @@ class Felt : public gui::Control {
  private:
   gui::Vec2 _dots_for{-1.0f, -1.0f};
   std::vector<gui::Vec2> _dot_triangles;  // two triangles per dot, made once per size
+  gui::LayerCache _cloth;
 };
 
 }  // namespace drovik

@@ -13,8 +13,10 @@ namespace drovik::gui {
 
 namespace {
 SDL_Color to_sdl(const Color& c, float opacity) {
+  // Rounds the float product half up as lround would (exact in double), without its call.
   auto byte = [](float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    return static_cast<Uint8>(static_cast<double>(scaled) + 0.5);
   };
   return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a * opacity)};
 }
@@ -81,6 +83,8 @@ std::vector<int> triangulate(std::span<const Vec2> pts) {
 
 Canvas::Canvas(SDL_Renderer* renderer) : _renderer(renderer) {}
 
+Canvas::~Canvas() = default;
+
 void Canvas::set_clip(std::optional<Rect2> r) {
   _clip = r;
   _clip_stack.clear();
@@ -127,16 +131,23 @@ void Canvas::apply_clip() {
 
 void Canvas::draw_triangles(std::span<const Vec2> positions, std::span<const Color> colors,
                             std::span<const Vec2> uvs, const Texture* texture) {
-  if (positions.empty() || _opacity <= 0.0f) return;
+  // Colours must cover the positions: one for all, or one each.
+  if (positions.empty() || _opacity <= 0.0f || colors.empty() ||
+      (colors.size() != 1 && colors.size() < positions.size()))
+    return;
   SDL_Texture* sdl_texture = texture ? texture->sdl() : nullptr;
   if (texture && sdl_texture == nullptr) return;
-  std::vector<SDL_Vertex> v(positions.size());
+  // One vertex buffer for the canvas's whole frame, and a single colour converted once.
+  std::vector<SDL_Vertex>& v = _vertices;
+  v.resize(positions.size());
   const bool snap = _transform.axis_aligned();
+  const bool one_colour = colors.size() == 1;
+  const SDL_Color first = to_sdl(colors[0], _opacity);
   for (std::size_t i = 0; i < positions.size(); ++i) {
     Vec2 p = _transform.apply(positions[i]);
     if (snap) p = Vec2(std::round(p.x), std::round(p.y));
     v[i].position = SDL_FPoint{p.x, p.y};
-    v[i].color = to_sdl(colors.size() == 1 ? colors[0] : colors[i], _opacity);
+    v[i].color = one_colour || i == 0 ? first : to_sdl(colors[i], _opacity);
     v[i].tex_coord = i < uvs.size() ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
   }
   SDL_RenderGeometry(_renderer, sdl_texture, v.data(), static_cast<int>(v.size()), nullptr, 0);

@@ -10,6 +10,7 @@
 #include "platform/gui/texture.hpp"
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace drovik::gui {
 
@@ -24,6 +25,9 @@ enum class VAlign { TOP, CENTER, BOTTOM };
 class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   SDL_Renderer* renderer() const { return _renderer; }
 
@@ -78,6 +82,7 @@ class Canvas {
   std::vector<std::optional<Rect2>> _clip_stack;
   Transform2D _transform;
   float _opacity = 1.0f;
+  std::vector<SDL_Vertex> _vertices;  // reused by every draw of this canvas
 };
 
 }  // namespace drovik::gui
