@@ -26,7 +26,7 @@ std::vector<gui::Vec2> Felt::dot_corners(gui::Vec2 size) {
 void Felt::draw(gui::Canvas& canvas) {
   const gui::Vec2 s = size();
   // The cloth stands still under the cards: drawn once per size into a texture, shown from it.
-  _cloth.draw(canvas, {{0.0f, 0.0f}, s}, 0, true, [this, s](gui::Canvas& c) {
+  _cloth.draw(canvas, {{0.0f, 0.0f}, s}, 0, [this, s](gui::Canvas& c) {
     c.draw_style_box(style(), {{0.0f, 0.0f}, s});
     // Hundreds of dots: one batch of triangles, rebuilt only when the size changes.
     if (!(_dots_for == s)) {

@@ -49,6 +49,7 @@ Backdrop::Backdrop() {
     star.x = static_cast<float>(random.next_int(0, 359));
     star.y = static_cast<float>(random.next_int(40, 420));
     star.phase = random.next_float() * 2.0 * std::numbers::pi;
+    _lowest_star = std::max(_lowest_star, star.y + 2.0f);
   }
 }
 
@@ -70,23 +71,33 @@ void Backdrop::process(double dt) {
 void Backdrop::draw(gui::Canvas& canvas) {
   const float w = CANVAS_W;
   const float h = size().y;
-  // The sky and the hills stand still: each is drawn once into a texture and shown from it, the
-  // stars twinkle between them.
-  _sky.draw(canvas, {0.0f, 0.0f, w, h}, 0, true, [w, h](gui::Canvas& c) {
+  const auto sky = [w, h](gui::Canvas& c) {
     const float band = h / SKY_BANDS;
     for (int i = 0; i < SKY_BANDS; ++i) {
       const gui::Color color = UiTheme::blend(SKY_TOP, SKY_BOTTOM, i / 15.0f);
       c.draw_rect({0.0f, i * band, w, band + 1.0f}, color);
     }
-  });
+  };
+  const auto hills = [w, h](gui::Canvas& c) {
+    fill_hills(c, w, h, 12.0f, &Backdrop::far_hill_y, FAR_HILLS);
+    fill_hills(c, w, h, 8.0f, &Backdrop::near_hill_y, NEAR_HILLS);
+  };
+  // The sky and the hills stand still: each is drawn once into a texture and shown from it, the
+  // stars twinkle between them. The hills' strip is shown whole (its sky too), so it can stand
+  // in only where no star reaches into it; elsewhere the hills are drawn over the stars as ever.
+  _sky.draw(canvas, {0.0f, 0.0f, w, h}, 0, sky);
   for (const Star& star : _stars) {
     const double glow = 0.4 + 0.6 * std::abs(std::sin(1.5 * _t + star.phase));
     canvas.draw_rect({star.x, star.y, 2.0f, 2.0f}, STAR.with_alpha(static_cast<float>(glow)));
   }
   const float top = std::floor(hills_top(w, h));
-  _hills.draw(canvas, {0.0f, top, w, h - top}, 0, false, [w, h](gui::Canvas& c) {
-    fill_hills(c, w, h, 12.0f, &Backdrop::far_hill_y, FAR_HILLS);
-    fill_hills(c, w, h, 8.0f, &Backdrop::near_hill_y, NEAR_HILLS);
+  if (_lowest_star > top) {
+    hills(canvas);
+    return;
+  }
+  _hills.draw(canvas, {0.0f, top, w, h - top}, 0, [&](gui::Canvas& c) {
+    sky(c);
+    hills(c);
   });
 }
 

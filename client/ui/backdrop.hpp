@@ -36,8 +36,9 @@ class Backdrop : public gui::Control {
 
  private:
   std::array<Star, STAR_COUNT> _stars{};
+  float _lowest_star = 0.0f;  // the bottom edge of the lowest star
   gui::LayerCache _sky;
-  gui::LayerCache _hills;
+  gui::LayerCache _hills;  // the strip of sky and hills below every star
   double _t = 0.0;
 };
 

@@ -12,7 +12,7 @@ bool LayerCache::same_pixels(const Transform2D& drawn, const Transform2D& now) {
          whole(now.tx - drawn.tx) && whole(now.ty - drawn.ty);
 }
 
-void LayerCache::draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version, bool opaque,
+void LayerCache::draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version,
                       const std::function<void(Canvas&)>& paint) {
   const Transform2D& t = canvas.transform();
   _cached = false;
@@ -29,7 +29,7 @@ void LayerCache::draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version
   pixels.h = static_cast<int>(std::round(hi.y)) - pixels.y;
   if (pixels.w <= 0 || pixels.h <= 0) return;
   const bool fresh = _valid && _texture && _texture->sdl() != nullptr && version == _version &&
-                     bounds == _bounds && opaque == _opaque && _texture->width() == pixels.w &&
+                     bounds == _bounds && _texture->width() == pixels.w &&
                      _texture->height() == pixels.h && same_pixels(_transform, t);
   if (!fresh && !repaint(canvas, pixels, paint)) {
     _valid = false;
@@ -40,11 +40,10 @@ void LayerCache::draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version
     _valid = true;
     _version = version;
     _bounds = bounds;
-    _opaque = opaque;
     _transform = t;
   }
   SDL_Texture* texture = _texture->sdl();
-  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   const SDL_Rect target{pixels.x, pixels.y, pixels.w, pixels.h};
   SDL_RenderCopy(canvas.renderer(), texture, nullptr, &target);
   _cached = true;

@@ -9,19 +9,19 @@
 
 namespace drovik::gui {
 
-// A part of a control's drawing that rarely changes, drawn once into a texture at the window's
-// pixels and shown from it until it changes. What it shows is the same, pixel for pixel, as
-// drawing it straight: it is drawn by the same renderer at the same pixels, and the picture
-// keeps only fully opaque and fully clear pixels for what it covers when `opaque` is false (the
-// software renderer's shapes have no soft edges), so laying it over the frame gives the same
-// result as drawing there.
+// An opaque part of a control's drawing that rarely changes, drawn once into a texture at the
+// window's pixels and shown from it, copied without blending, until it changes. What it shows is
+// the same, pixel for pixel, as drawing it straight: the same renderer draws it at the same
+// pixels, and it covers every pixel of its bounds with opaque colour. (A picture with clear parts
+// blended back over the frame matched on the desktop but not in the browser build: only opaque
+// pictures are cached.)
 class LayerCache {
  public:
-  // Shows the picture `paint` draws (in the canvas's current units) inside `bounds`. It is drawn
-  // again when `version`, the bounds or the canvas's transform changed. `opaque`: the picture
-  // covers every pixel of its bounds. Draws straight, caching nothing, where a picture could
-  // differ: a rotated transform, an opacity below 1, or no texture to draw into.
-  void draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version, bool opaque,
+  // Shows the picture `paint` draws (in the canvas's current units) inside `bounds`, which it
+  // must cover with opaque colour. It is drawn again when `version`, the bounds or the canvas's
+  // transform changed. Draws straight, caching nothing, where a picture could differ: a rotated
+  // transform, an opacity below 1, or no texture to draw into.
+  void draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version,
             const std::function<void(Canvas&)>& paint);
   // The picture is drawn again at its next draw.
   void invalidate() { _valid = false; }
@@ -45,7 +45,6 @@ class LayerCache {
   std::uint64_t _version = 0;
   Rect2 _bounds;
   Transform2D _transform;
-  bool _opaque = false;
 };
 
 }  // namespace drovik::gui

@@ -31,8 +31,9 @@ void bands(Canvas& c) {
   }
 }
 
-// Hill-like shapes with clear gaps around them.
+// Hill-like shapes over a ground of their own.
 void hills(Canvas& c) {
+  c.draw_rect({0, 0, 100, 100}, Color{0.1f, 0.1f, 0.3f, 1.0f});
   std::vector<Vec2> line{{0, 100}};
   for (float x = 0; x <= 100; x += 7) line.emplace_back(x, 60 + 15 * std::sin(0.13f * x));
   line.emplace_back(100, 100);
@@ -45,17 +46,17 @@ class LayerCacheTest : public testing::OffscreenTest {
  protected:
   // A control at `place` (scaled by `scale`) that draws the stripes straight, then the picture
   // through the cache or straight.
-  Control* picture(Rect2 place, Vec2 scale, bool opaque, void (*paint)(Canvas&)) {
+  Control* picture(Rect2 place, Vec2 scale, void (*paint)(Canvas&)) {
     auto* art = root().make<Control>();
     art->set_rect(place);
     art->set_scale(scale);
-    art->on_draw = [this, opaque, paint](Canvas& c) {
+    art->on_draw = [this, paint](Canvas& c) {
       stripes(c);
       if (!use_cache) {
         paint(c);
         return;
       }
-      cache.draw(c, {0, 0, 100, 100}, version, opaque, [this, paint](Canvas& into) {
+      cache.draw(c, {0, 0, 100, 100}, version, [this, paint](Canvas& into) {
         ++paints;
         paint(into);
       });
@@ -74,17 +75,16 @@ TEST_F(LayerCacheTest, ACachedPictureIsTheStraightDrawingPixelForPixel) {
     const char* what;
     Rect2 place;
     Vec2 scale;
-    bool opaque;
     void (*paint)(Canvas&);
   };
   const Case cases[] = {
-      {"opaque bands", {20, 30, 100, 100}, {1, 1}, true, bands},
-      {"shapes with gaps", {20, 30, 100, 100}, {1, 1}, false, hills},
-      {"bands scaled between pixels", {20.25f, 30.5f, 100, 100}, {1.5f, 1.5f}, true, bands},
-      {"shapes scaled between pixels", {20.25f, 30.5f, 100, 100}, {2.25f, 2.25f}, false, hills},
+      {"bands", {20, 30, 100, 100}, {1, 1}, bands},
+      {"shapes", {20, 30, 100, 100}, {1, 1}, hills},
+      {"bands scaled between pixels", {20.25f, 30.5f, 100, 100}, {1.5f, 1.5f}, bands},
+      {"shapes scaled between pixels", {20.25f, 30.5f, 100, 100}, {2.25f, 2.25f}, hills},
   };
   for (const Case& k : cases) {
-    Control* art = picture(k.place, k.scale, k.opaque, k.paint);
+    Control* art = picture(k.place, k.scale, k.paint);
     use_cache = false;
     const Frame straight = draw();
     use_cache = true;
@@ -100,7 +100,7 @@ TEST_F(LayerCacheTest, ACachedPictureIsTheStraightDrawingPixelForPixel) {
 }
 
 TEST_F(LayerCacheTest, DrawnAgainOnlyForANewVersionOrADifferentPlaceInThePixels) {
-  Control* art = picture({20, 30, 100, 100}, {1, 1}, false, hills);
+  Control* art = picture({20, 30, 100, 100}, {1, 1}, hills);
   draw();
   draw();
   EXPECT_EQ(paints, 1);
@@ -124,7 +124,7 @@ TEST_F(LayerCacheTest, DrawnAgainOnlyForANewVersionOrADifferentPlaceInThePixels)
 }
 
 TEST_F(LayerCacheTest, DrawsStraightWhereACopyCouldDiffer) {
-  Control* art = picture({20, 30, 100, 100}, {1, 1}, true, bands);
+  Control* art = picture({20, 30, 100, 100}, {1, 1}, bands);
   struct Case {
     const char* what;
     float opacity;
