@@ -1,5 +1,7 @@
 #include "server/api/router.hpp"
 
+#include "server/table/round_replay.hpp"
+
 #include <boost/json.hpp>
 
 namespace json = boost::json;
@@ -80,13 +82,15 @@ constexpr Route ROUTES[] = {
     {"POST", "/api/login/claim", true}, {"POST", "/api/quest/claim", true},
     {"POST", "/api/transfer", true},    {"POST", "/api/transfer/claim", false},
     {"POST", "/api/match", true},       {"GET", "/api/rounds", true},
-    {"GET", "/api/rounds/", true},
+    {"GET", "/api/rounds/", true},      {"GET", "/api/rounds/stats", true},
 };
-// "/api/rounds/<id>" is one route whatever the id.
+// "/api/rounds/<id>" and "/api/rounds/<id>/replay" are one route whatever the id.
 constexpr std::string_view ONE_ROUND = "/api/rounds/";
+constexpr std::string_view STATS = "/api/rounds/stats";
+constexpr std::string_view REPLAY = "/replay";
 
 std::string_view route_path_of(std::string_view path) {
-  return path.starts_with(ONE_ROUND) ? ONE_ROUND : path;
+  return path != STATS && path.starts_with(ONE_ROUND) ? ONE_ROUND : path;
 }
 
 }  // namespace
@@ -95,7 +99,9 @@ std::string_view route_label(std::string_view target) {
   const std::string_view path = route_path_of(target.substr(0, target.find('?')));
   for (const Route& r : ROUTES) {
     if (r.path != path) continue;
-    return path == ONE_ROUND ? "/api/rounds/<id>" : r.path;
+    if (path != ONE_ROUND) return r.path;
+    return target.substr(0, target.find('?')).ends_with(REPLAY) ? "/api/rounds/<id>/replay"
+                                                                : "/api/rounds/<id>";
   }
   return "other";
 }
@@ -171,8 +177,15 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
     return to_response(_lobby.leaderboard(id, query_value(query, "board")));
   if (path == "/api/refill") return to_response(_lobby.refill(id));
   if (path == "/api/rounds") return to_response(_lobby.history().list(id));
+  if (path == STATS) return to_response(_lobby.history().stats(id));
   if (route_path == ONE_ROUND) {
-    return to_response(_lobby.history().one(id, percent_decoded(path.substr(ONE_ROUND.size()))));
+    std::string_view round = path.substr(ONE_ROUND.size());
+    if (!round.ends_with(REPLAY))
+      return to_response(_lobby.history().one(id, percent_decoded(round)));
+    round.remove_suffix(REPLAY.size());
+    const auto found = _lobby.history().find(id, percent_decoded(round));
+    if (!found) return to_response(RoundHistory::not_in_history());
+    return to_response(round_replay(*found, _tables.deck()));
   }
   if (path == "/api/login/claim") return to_response(_lobby.claim_login(id));
   if (path == "/api/quest/claim") return to_response(_lobby.claim_quest(id, *body));

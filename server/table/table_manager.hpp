@@ -49,6 +49,8 @@ class TableManager {
   // Monotonic milliseconds of the next due timer, or -1.
   int64_t next_wake() const;
   int64_t now() const { return _now(); }
+  // The deck every table deals from (stored rounds are shown again with it).
+  std::shared_ptr<const rules::Deck> deck() const { return _deck; }
 
   int online(const std::string& room_id) const;
   size_t table_count() const { return _tables.size(); }

@@ -70,6 +70,7 @@ TEST(RoundHistoryApi, APlayedRoundIsListedAndItsLogReplaysToTheSameResult) {
   ASSERT_EQ(rounds.size(), 1u) << list.text;
   const auto& listed = rounds[0].as_object();
   EXPECT_EQ(listed.at("room"), "practice");
+  EXPECT_EQ(listed.at("room_name"), "Practice");
   EXPECT_EQ(listed.at("seat").to_number<int>(), 0);
   ASSERT_EQ(listed.at("seats").as_array().size(), 3u);
   EXPECT_EQ(listed.at("seats").as_array()[0], "Ari");
@@ -121,4 +122,68 @@ TEST(RoundHistoryApi, OngoingAndOtherPlayersRoundsAreRefused) {
     EXPECT_EQ(s.call("GET", c.path, "", *c.who).status, c.status) << c.path;
   EXPECT_EQ(s.call("GET", "/api/rounds").status, 401) << "the history is for a signed-in player";
   EXPECT_TRUE(s.call("GET", "/api/rounds", "", bo).json["rounds"].as_array().empty());
+}
+
+TEST(RoundHistoryApi, AReplayIsTheRoundsUpdatesFromTheDealToTheStoredResultWithEveryHandOpen) {
+  RunningServer s;
+  const std::string ari = s.new_player("Ari");
+  const std::string bo = s.new_player("Bo");
+  WsClient ws;
+  ASSERT_TRUE(play_a_round(s, ari, ws));
+  auto list = s.call("GET", "/api/rounds", "", ari);
+  ASSERT_EQ(list.status, 200);
+  const std::string id =
+      std::to_string(list.json["rounds"].as_array()[0].at("id").to_number<int64_t>());
+  auto one = s.call("GET", "/api/rounds/" + id, "", ari);
+  ASSERT_EQ(one.status, 200);
+  const auto& log = one.json["log"].as_object();
+
+  auto replay = s.call("GET", "/api/rounds/" + id + "/replay", "", ari);
+  ASSERT_EQ(replay.status, 200) << replay.text;
+  const auto& updates = replay.json["updates"].as_array();
+  ASSERT_EQ(updates.size(), log.at("moves").as_array().size() + 1);
+  EXPECT_TRUE(has_event(updates.front().as_object(), "deal"));
+  EXPECT_TRUE(has_event(updates.back().as_object(), "result"));
+  for (std::size_t i = 0; i < updates.size(); ++i) {
+    const auto& st = updates[i].at("st").as_object();
+    EXPECT_EQ(st.at("you").to_number<int>(), 0);
+    EXPECT_TRUE(st.at("legal").as_array().empty()) << "a replay offers no move";
+    EXPECT_EQ(st.at("replay").at("step").to_number<std::size_t>(), i + 1);
+    EXPECT_EQ(st.at("replay").at("steps").to_number<std::size_t>(), updates.size());
+    // Every hand face up, as many cards as each seat holds.
+    const auto& view = st.at("view").as_object();
+    const auto& open = view.at("open").as_array();
+    ASSERT_EQ(open.size(), 3u);
+    for (std::size_t seat = 0; seat < open.size(); ++seat)
+      EXPECT_EQ(open[seat].as_array().size(),
+                view.at("hands").as_array()[seat].to_number<std::size_t>());
+    EXPECT_EQ(view.at("open").as_array()[0], view.at("hand"));
+    EXPECT_EQ(st.at("phase"), i + 1 < updates.size() ? "playing" : "result");
+  }
+  EXPECT_EQ(json::serialize(updates.back().at("st").at("result")),
+            json::serialize(log.at("result")));
+
+  for (const auto& [who, path] : std::vector<std::pair<const std::string*, std::string>>{
+           {&bo, "/api/rounds/" + id + "/replay"},
+           {&ari, "/api/rounds/" + std::to_string(std::stoll(id) + 1) + "/replay"},
+           {&ari, "/api/rounds/x/replay"},
+           {&ari, "/api/rounds//replay"}}) {
+    auto refused = s.call("GET", path, "", *who);
+    EXPECT_EQ(refused.status, 404) << path;
+    EXPECT_EQ(refused.json["error"], "That round is not in your history.") << path;
+  }
+  EXPECT_EQ(s.call("GET", "/api/rounds/" + id + "/replay").status, 401);
+}
+
+TEST(RoundHistoryApi, StatsCountThePlayersRounds) {
+  RunningServer s;
+  const std::string ari = s.new_player("Ari");
+  WsClient ws;
+  ASSERT_TRUE(play_a_round(s, ari, ws));
+  auto stats = s.call("GET", "/api/rounds/stats", "", ari);
+  ASSERT_EQ(stats.status, 200) << stats.text;
+  EXPECT_EQ(stats.json["played"].at("practice").to_number<int>(), 1);
+  EXPECT_EQ(stats.json["played"].at("three").to_number<int>(), 0);
+  EXPECT_EQ(stats.json["balance"].as_array().size(), 1u);
+  EXPECT_EQ(s.call("GET", "/api/rounds/stats").status, 401);
 }

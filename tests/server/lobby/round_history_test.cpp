@@ -101,5 +101,58 @@ TEST_F(RoundHistoryTest, ARoundsLogIsOnlyForThoseWhoSatInItOrWatched) {
   EXPECT_EQ(reply.body.at("coins").to_number<int64_t>(), 50);
 }
 
+TEST_F(RoundHistoryTest, StatsCountEachModeTheBestRoundTheLongestStreakAndChartTheBalance) {
+  ASSERT_TRUE(storage->move_coins({ari, 5000, "start", "", 1}));
+  struct Played {
+    const char* room;
+    int winner;  // Ari sits at seat 0, except where watching
+    int seat;
+    int64_t coins;
+  };
+  // Oldest first.
+  const std::vector<Played> rounds = {
+      {"dv-rookie", 0, 0, 300},  {"dv-rookie", 0, 0, 900}, {"mg-rookie", 1, 0, -200},
+      {"practice", 0, 0, 0},     {"practice", 0, 0, 0},    {"mg-pro", 0, 0, 400},
+      {"practice", 0, 0, 0},     {"dv-pro", -1, 0, 0},     {"dv-rookie", 0, -1, 0},
+      {"unknown-room", 2, 0, 0},
+  };
+  int n = 0;
+  for (const Played& p : rounds) {
+    RoundRecord r;
+    r.at = 1000 + ++n;
+    r.room = p.room;
+    r.ref = "t#" + std::to_string(n);
+    r.rules_version = 1;
+    r.winner = p.winner;
+    r.seats = "[]";
+    r.log = "{}";
+    ASSERT_TRUE(history.record(r, {{ari, p.seat, p.coins}}));
+  }
+  const Reply reply = history.stats(ari);
+  ASSERT_EQ(reply.status, 200);
+  const json::object& body = reply.body;
+  // A watched round is not counted; an unknown room counts as practice.
+  EXPECT_EQ(json::serialize(body.at("played")), R"({"three":3,"matgo":2,"practice":4})");
+  EXPECT_EQ(json::serialize(body.at("won")), R"({"three":2,"matgo":1,"practice":3})");
+  EXPECT_EQ(body.at("best").to_number<int64_t>(), 900);
+  EXPECT_EQ(body.at("streak").to_number<int>(), 4) << "practice, practice, mg-pro, practice";
+  // 5000 now; walked back through 400, -200 and 900.
+  EXPECT_EQ(json::serialize(body.at("balance")),
+            "[3900,4800,4600,4600,4600,5000,5000,5000,5000,5000]");
+}
+
+TEST_F(RoundHistoryTest, StatsWithoutRoundsAreZeroAndTheChartHoldsTheNewest50) {
+  const Reply empty = history.stats(cy);
+  ASSERT_EQ(empty.status, 200);
+  EXPECT_EQ(json::serialize(empty.body.at("played")), R"({"three":0,"matgo":0,"practice":0})");
+  EXPECT_EQ(empty.body.at("streak").to_number<int>(), 0);
+  EXPECT_TRUE(empty.body.at("balance").as_array().empty());
+  for (int n = 1; n <= 70; ++n) record(n, {{bo, 0, 0}});
+  EXPECT_EQ(history.stats(bo).body.at("balance").as_array().size(),
+            static_cast<std::size_t>(RoundHistory::CHARTED));
+  EXPECT_EQ(history.stats(bo).body.at("streak").to_number<int>(), 70);
+  EXPECT_EQ(history.stats(987654).status, 500) << "no such account";
+}
+
 }  // namespace
 }  // namespace drovik::server
