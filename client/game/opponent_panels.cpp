@@ -141,12 +141,17 @@ void OpponentPanels::_fill(gui::Control& panel, const TableSnapshot& snapshot, i
   tag_label->set_size({w - TAGS_RIGHT_GAP, 10.0f});
 
   if (!has_view) return;
-  auto back = CardView::make(-1, HAND_BACK_SCALE);
-  back->shadow = false;
-  back->set_position(HAND_BACK_AT);
-  panel.add_child(std::move(back));
-  text_at(panel, "x" + std::to_string(seat_count(view, "hands", seat)), HAND_COUNT_AT, 8,
-          UiTheme::TEXT, true);
+  // In a replay the hand itself lies face up along the bottom row (OpenHands), in place of its
+  // back, its count and the capture chips.
+  const bool open = view.contains("open");
+  if (!open) {
+    auto back = CardView::make(-1, HAND_BACK_SCALE);
+    back->shadow = false;
+    back->set_position(HAND_BACK_AT);
+    panel.add_child(std::move(back));
+    text_at(panel, "x" + std::to_string(seat_count(view, "hands", seat)), HAND_COUNT_AT, 8,
+            UiTheme::TEXT, true);
+  }
 
   const boost::json::object& score = seat_entry(view, "scores", seat);
   const std::int64_t total = json::get_int(score, "total");
@@ -161,7 +166,7 @@ void OpponentPanels::_fill(gui::Control& panel, const TableSnapshot& snapshot, i
 
   const float pitch = _geometry.n == 2 ? CHIP_PITCH_TWO : CHIP_PITCH_THREE;
   const boost::json::object& counts = json::get_object(score, "counts");
-  for (std::size_t k = 0; k < TableGeometry::KINDS.size(); ++k) {
+  for (std::size_t k = 0; k < TableGeometry::KINDS.size() && !open; ++k) {
     const gui::Rect2 cell{{CHIP_X + static_cast<float>(k) * pitch, CHIP_Y}, CHIP_SIZE};
     gui::Panel* chip = flat_box(panel, cell, UiTheme::INK, UiTheme::INK, 1, 0);
     const std::string text = std::string(1, table_text::KIND_LABEL[k][0]) +

@@ -154,9 +154,9 @@ void ResultPanel::_build(Screen& screen, const Source& source) {
   auto countdown = ui_theme().label("", 8, UiTheme::MUTED, true);
   countdown->set_horizontal_alignment(gui::HAlign::CENTER);
   _countdown = _add(std::move(countdown), 0.0f, COUNTDOWN_Y, WIDTH);
-  _start_countdown(static_cast<double>(source.countdown_ms) / 1000.0);
+  if (!source.replay_leave) _start_countdown(static_cast<double>(source.countdown_ms) / 1000.0);
   _build_deal_mark(screen, source);
-  _build_buttons(screen);
+  _build_buttons(screen, source);
 
   _card->set_pivot({WIDTH / 2.0f, HEIGHT / 2.0f});
   _card->set_scale({0.8f, 0.8f});
@@ -337,7 +337,14 @@ void ResultPanel::_build_deal_mark(Screen& screen, const Source& source) {
   };
 }
 
-void ResultPanel::_build_buttons(Screen& screen) {
+void ResultPanel::_build_buttons(Screen& screen, const Source& source) {
+  if (source.replay_leave) {
+    auto leave = screen.button("LEAVE", UiTheme::PANEL_HI, 16);
+    leave->set_rect({92.0f, 382.0f, 148.0f, 44.0f});
+    leave->pressed.connect(leave->life(), source.replay_leave);
+    _leave = _card->add_child(std::move(leave));
+    return;
+  }
   auto ready = screen.button("READY", UiTheme::GOOD, 16);
   ready->set_rect({14.0f, 382.0f, 150.0f, 44.0f});
   gui::Button* ready_button = ready.get();

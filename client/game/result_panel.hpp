@@ -49,6 +49,8 @@ class ResultPanel : public gui::ColorRect {
     std::function<std::string(int seat)> seat_name;
     // The client's check of the round's deal; nothing when it did not see the deal.
     std::optional<DealVerdict> deal;
+    // A round shown again: LEAVE calls this, and there is neither READY nor a countdown.
+    std::function<void()> replay_leave;
   };
 
   // One coin row: the seat it shows, its box and its two texts.
@@ -96,7 +98,7 @@ class ResultPanel : public gui::ColorRect {
   float _build_breakdown(const Source& source, float y);
   float _build_rows(Screen& screen, const Source& source, float y);
   void _build_level_up(const Source& source, float y);
-  void _build_buttons(Screen& screen);
+  void _build_buttons(Screen& screen, const Source& source);
   void _build_deal_mark(Screen& screen, const Source& source);
   void _start_countdown(double seconds);
   gui::Label* _add(std::unique_ptr<gui::Label> label, float x, float y, float width);

@@ -159,7 +159,8 @@ void TableScreen::_try_flip() {
 }
 
 void TableScreen::send_move(object action) {
-  if (!my_turn()) return;
+  // A replay offers no move; it sends nothing anywhere.
+  if (replaying() || !my_turn()) return;
   _sent = true;
   _sent_after = _received;
   const unsigned serial = ++_send_serial;
@@ -181,6 +182,7 @@ void TableScreen::_release_hand() {
 // ---- auto-play, emotes and bubbles
 
 void TableScreen::_toggle_auto() {
+  if (replaying()) return;
   network().send(object{{"t", "auto"}, {"on", !json::get_flag(_snapshot.my_seat(), "auto")}});
 }
 

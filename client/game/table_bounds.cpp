@@ -172,9 +172,12 @@ void bound_view(object& view, int players) {
   if (array* scores = per_seat(view, "scores", players)) {
     for (value& score : *scores) bound_score(score);
   }
-  if (array* captured = per_seat(view, "captured", players)) {
-    for (value& seat : *captured) {
-      if (array* cards = seat.if_array()) card_list(*cards);
+  // "captured" every seat's cards; "open" every seat's hand, in a replay.
+  for (const char* key : {"captured", "open"}) {
+    if (array* per = per_seat(view, key, players)) {
+      for (value& seat : *per) {
+        if (array* cards = seat.if_array()) card_list(*cards);
+      }
     }
   }
   bound_mission(view);

@@ -7,6 +7,7 @@
 #include "client/game/flight_layer.hpp"
 #include "client/game/floor_view.hpp"
 #include "client/game/hand_row.hpp"
+#include "client/game/open_hands.hpp"
 #include "client/game/opponent_panels.hpp"
 #include "client/game/prompt_layer.hpp"
 #include "client/game/status_line.hpp"
@@ -23,6 +24,7 @@ void TableScreen::_render() {
   _top_band->show(_snapshot, store().coins());
   _status->show(_snapshot, _room == PRACTICE_ROOM);
   _opponents->show(_snapshot);
+  _open_hands->show(_snapshot);
   _floor->show(_snapshot);
   _captures->show(_snapshot);
   _controls->show_info(_snapshot.info_text(json::get_text(store().data, "name")));

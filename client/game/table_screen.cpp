@@ -12,6 +12,7 @@
 #include "client/game/flight_layer.hpp"
 #include "client/game/floor_view.hpp"
 #include "client/game/hand_row.hpp"
+#include "client/game/open_hands.hpp"
 #include "client/game/opponent_panels.hpp"
 #include "client/game/prompt_layer.hpp"
 #include "client/game/status_line.hpp"
@@ -71,6 +72,10 @@ void TableScreen::build() {
 
   _geometry = TableGeometry::layout(H, _players);
   _build_widgets();
+  if (args.contains("replay")) {
+    _start_replay();
+    return;
+  }
   std::vector<bool> is_bonus;
   for (const auto& card : cards().cards()) is_bonus.push_back(json::get_int(card, "month") == 0);
   _deal_check = std::make_unique<DealCheck>(std::move(is_bonus));
@@ -88,6 +93,7 @@ void TableScreen::_build_widgets() {
   _opponents = add_child(
       std::make_unique<OpponentPanels>(*this, _geometry, [this] { return _time_left(); }));
   _opponents->tapped.connect(life(), [this](int seat) { _captured_popup(seat); });
+  _open_hands = add_child(std::make_unique<OpenHands>(_geometry));
 
   auto felt = std::make_unique<Felt>();
   felt->set_rect({static_cast<float>(TableGeometry::FELT_X), static_cast<float>(_geometry.FELT_Y),
@@ -151,6 +157,10 @@ void TableScreen::_close_and_go(const std::string& target) {
 }
 
 void TableScreen::_leave() {
+  if (replaying()) {
+    _replay_leave();
+    return;
+  }
   const bool playing = _snapshot.phase() == "playing" && _snapshot.me() >= 0;
   if (!playing) {
     _close_and_go("rooms");
@@ -302,6 +312,11 @@ void TableScreen::open_result(const boost::json::object& result) {
   source.countdown_ms =
       std::max<std::int64_t>(json::get_int(_snapshot.state(), "countdown", 9000) - since_ms, 0);
   source.seat_name = [this](int seat) { return _snapshot.seat_name(seat); };
+  if (replaying()) {
+    source.replay_leave = [this] { _replay_leave(); };
+    _prompts->show_result(std::move(source));
+    return;
+  }
   if (_deal_check) {
     if (const DealVerdict* verdict =
             _deal_check->verdict(json::get_int(_snapshot.state(), "round")))
@@ -320,6 +335,7 @@ double TableScreen::_time_left() const {
 
 void TableScreen::process(double dt) {
   Screen::process(dt);
+  if (replaying()) _step_replay(dt);
   if (!_applied) return;
   _step_turn_timer();
   _step_waiting_line();

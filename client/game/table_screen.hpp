@@ -12,6 +12,11 @@
 //   ControlRow       the turn timer, the info panel, AUTO and CHAT
 //   FlightLayer      cards in flight during the event animations (TableEvents)
 //   PromptLayer      GO or STOP, the pick, and the ResultPanel
+//   OpenHands        in a replay, every other seat's hand face up
+//   ReplayBar        in a replay, its controls in place of the ControlRow
+//
+// Opened with a stored round's updates (args "replay": {"updates": [...]}, see table_replay.cpp)
+// the screen shows that round again through the same pipeline, linked to no table.
 //
 // Every received message is bounded first (TableBounds); the queue and what fast-forwarding
 // passed over are an UpdateBacklog.
@@ -23,6 +28,7 @@
 
 #include <boost/json.hpp>
 
+#include "client/game/replay_cursor.hpp"
 #include "client/game/table_geometry.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/update_backlog.hpp"
@@ -39,8 +45,10 @@ class ControlRow;
 class FlightLayer;
 class FloorView;
 class HandRow;
+class OpenHands;
 class OpponentPanels;
 class PromptLayer;
+class ReplayBar;
 class StatusLine;
 class TableEvents;
 class TopBand;
@@ -94,6 +102,11 @@ class TableScreen : public Screen {
   // Updates are being played or wait to be.
   bool busy() const { return _busy || !_queue.empty(); }
   const PromptLayer& prompts() const { return *_prompts; }
+  // A stored round shown again: where it stands, and its controls (none for a live table).
+  bool replaying() const { return _replay_bar != nullptr; }
+  const ReplayCursor& replay_cursor() const { return _replay; }
+  ReplayBar* replay_bar() const { return _replay_bar; }
+  const OpenHands& open_hands() const { return *_open_hands; }
 
  protected:
   // Plays one event to its end. Virtual so tests can watch the pipeline without animations.
@@ -120,6 +133,17 @@ class TableScreen : public Screen {
   double _time_left() const;
   void _step_turn_timer();
   void _step_waiting_line();
+
+  // ---- a stored round shown again (table_replay.cpp)
+  void _start_replay();
+  void _replay_step();
+  // Opens the replay again, shown up to the step before this one.
+  void _replay_back();
+  void _replay_play();
+  void _replay_speed();
+  void _replay_leave();
+  // Every frame: the next step once the last one's animations are over and the pause has passed.
+  void _step_replay(double dt);
 
   // ---- the redraw and the prompts (table_redraw.cpp)
   void _render();
@@ -178,8 +202,14 @@ class TableScreen : public Screen {
   FlightLayer* _flights = nullptr;
   gui::Control* _effects = nullptr;  // banners, bubbles, floating texts
   PromptLayer* _prompts = nullptr;
+  OpenHands* _open_hands = nullptr;
+  ReplayBar* _replay_bar = nullptr;
   std::unique_ptr<TableEvents> _events;
   std::unique_ptr<DealCheck> _deal_check;  // reads every update as it arrives
+
+  boost::json::array _replay_updates;
+  ReplayCursor _replay;
+  double _replay_wait = 0.0;  // seconds since the last step's animations ended
 
   core::Connection _message_link;
   core::Connection _closed_link;

@@ -9,6 +9,7 @@
 #include "client/services/net_text.hpp"
 #include "client/services/sfx.hpp"
 #include "client/services/store.hpp"
+#include "client/ui/my_rounds.hpp"
 #include "client/ui/touch_scroll.hpp"
 #include "client/widgets/kind_mark.hpp"
 #include "platform/anim/scheduler.hpp"
@@ -84,11 +85,12 @@ void MoreScreen::build() {
   auto holder = std::make_unique<gui::VBoxContainer>();
   holder->set_separation(SECTION_GAP);
   gui::VBoxContainer* list = scroll->add_child(std::move(holder));
-  add_child(std::move(scroll));
+  _scroll = add_child(std::move(scroll));
 
   if (_has_account) _profile_section(*list);
   _sound_section(*list);
   _display_section(*list);
+  if (_has_account) _rounds_section(*list);
   _help_section(*list);
   _transfer_section(*list);
   auto credits = ui_theme().label(credits_text(), 8, UiTheme::MUTED, true);
@@ -224,6 +226,21 @@ gui::HSlider* MoreScreen::_volume_row(gui::Control& section, const std::string& 
   slider->set_value(value);
   slider->set_rect({IN_X + 90.0f, y + 2.0f, IN_W - 90.0f, 16.0f});
   return section.add_child(std::move(slider));
+}
+
+void MoreScreen::_rounds_section(gui::Control& list) {
+  gui::Control* section = _section(list, "MY ROUNDS", 60.0f);
+  auto rounds = std::make_unique<MyRounds>(*this, IN_W);
+  rounds->set_position({IN_X, rounds->position().y});
+  _rounds = section->add_child(std::move(rounds));
+  // Back from a replay: the list is in sight again once it is loaded.
+  if (json::get_flag(args, "rounds")) {
+    _rounds->loaded.connect(life(), [this, section] {
+      update_layout();
+      _scroll->set_scroll(section->position().y);
+    });
+  }
+  anim::spawn(_rounds->life(), _rounds->load());
 }
 
 void MoreScreen::_help_section(gui::Control& list) {

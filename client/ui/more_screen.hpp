@@ -12,8 +12,12 @@ class LineEdit;
 class HSlider;
 }  // namespace gui
 
-// The player's profile, the sound settings, the display settings (kind marks), the way to the
-// rules, the move of an account to another device, and the credits. Without an account (opened from
+class MyRounds;
+class TouchScroll;
+
+// The player's profile, the sound settings, the display settings (kind marks), the player's
+// rounds with their stats (each opens its replay), the way to the rules, the move of an account
+// to another device, and the credits. Without an account (opened from
 // onboarding to enter a transfer code) it shows only what makes sense without a player and leads
 // back to onboarding.
 class MoreScreen : public Screen {
@@ -46,6 +50,8 @@ class MoreScreen : public Screen {
   const gui::Label& code_label() const { return *_code_label; }
   gui::Button& get_code_button() const { return *_get_code_button; }
   gui::Button& restore_button() const { return *_restore_button; }
+  // MY ROUNDS, with an account only.
+  MyRounds* rounds() const { return _rounds; }
 
  private:
   // Sends the name field (trimmed) and the chosen avatar, then refreshes the snapshot.
@@ -61,6 +67,7 @@ class MoreScreen : public Screen {
   void _sound_section(gui::Control& list);
   void _display_section(gui::Control& list);
   void _show_kind_marks_switch();
+  void _rounds_section(gui::Control& list);
   void _help_section(gui::Control& list);
   void _transfer_section(gui::Control& list);
   gui::HSlider* _volume_row(gui::Control& section, const std::string& caption, float y,
@@ -78,6 +85,8 @@ class MoreScreen : public Screen {
   gui::HSlider* _effects = nullptr;
   gui::HSlider* _music = nullptr;
   gui::Button* _kind_marks = nullptr;
+  MyRounds* _rounds = nullptr;
+  TouchScroll* _scroll = nullptr;
 };
 
 }  // namespace drovik

@@ -202,7 +202,8 @@ TEST_F(MoreFixture, SlidersWriteTheSaveFileAtEveryStep) {
 TEST_F(MoreFixture, KindMarksSwitchIsKeptInTheSaveFile) {
   open(true);
   std::vector<float> tops;
-  for (const char* title : {"PROFILE", "SOUND", "DISPLAY", "HELP", "MOVE TO ANOTHER DEVICE"}) {
+  for (const char* title :
+       {"PROFILE", "SOUND", "DISPLAY", "MY ROUNDS", "HELP", "MOVE TO ANOTHER DEVICE"}) {
     gui::Label* label = shown_label(*screen, title);
     ASSERT_NE(label, nullptr) << title;
     tops.push_back(label->canvas_rect().position.y);
