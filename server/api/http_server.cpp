@@ -701,12 +701,15 @@ class AsioServer final : public Server {
     int64_t wake = _tables.next_wake();
     int64_t now = _table_clock.now();
     int64_t delay = wake < 0 ? 1000 : std::max<int64_t>(0, wake - now);
-    if (_armed_for >= 0 && wake >= 0 && _armed_for <= wake) return;
-    _armed_for = wake < 0 ? now + delay : wake;
-    _timer.expires_after(std::chrono::milliseconds(delay));
+    // The armed timer stays when it fires soon enough: compared in the timer's own time, since
+    // the tables' clock can be held or moved forward.
+    const auto due = asio::steady_timer::clock_type::now() + std::chrono::milliseconds(delay);
+    if (_armed && wake >= 0 && _timer.expiry() <= due) return;
+    _armed = true;
+    _timer.expires_at(due);
     _timer.async_wait([this](beast::error_code ec) {
       if (ec) return;
-      _armed_for = -1;
+      _armed = false;
       _tables.tick();
       reschedule();
     });
@@ -740,7 +743,7 @@ class AsioServer final : public Server {
   std::unique_ptr<MetricsListener> _metrics_listener;
   // Last, so that it stops (and its threads stop posting) before the loop and the tables go.
   PooledBotRunner _bot_runner;
-  int64_t _armed_for = -1;
+  bool _armed = false;
 };
 
 }  // namespace

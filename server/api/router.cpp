@@ -196,7 +196,10 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
     out.delay_ms = delay_ms;
     return out;
   }
-  return to_response(_tables.match(id, *body));
+  int64_t delay_ms = 0;
+  HttpResponse out = to_response(_tables.match(id, *body, request.address, delay_ms));
+  out.delay_ms = delay_ms;
+  return out;
 }
 
 }  // namespace drovik::server

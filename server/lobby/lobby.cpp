@@ -415,6 +415,10 @@ Reply Lobby::issue_transfer(int64_t id) {
   });
 }
 
+int64_t Lobby::wrong_invite_code(const std::string& address, int64_t account_id) {
+  return _guesses.failed("invite", address, "account " + std::to_string(account_id), _clock.now());
+}
+
 Reply Lobby::claim_transfer(const json::object& body, const std::string& address,
                             int64_t& delay_ms) {
   delay_ms = 0;

@@ -84,6 +84,10 @@ class Lobby {
   Reply claim_transfer(const boost::json::object& body, const std::string& address,
                        int64_t& delay_ms);
 
+  // A wrong invite code of a private table, from `address` by `account_id`: counted with the
+  // other failed guesses; answers how long to hold the reply back.
+  int64_t wrong_invite_code(const std::string& address, int64_t account_id);
+
   // The account as it is stored now (for seating at a table).
   std::optional<AccountRecord> account(int64_t id);
 

@@ -92,6 +92,23 @@ Table::Table(std::string id, const Room& room, std::shared_ptr<const rules::Deck
   _phase_end = now + _timing.scaled(_timing.wait_ms);
 }
 
+void Table::invite_only(std::string code, int64_t host_account_id, int64_t now) {
+  _invite = Invitation{std::move(code), host_account_id, false};
+  // Friends sit together even in a room of bot tables; one that plays for no coins stays so.
+  _room.bots_only = false;
+  _phase_end = now + _timing.private_wait_ms;
+}
+
+int Table::host_seat() const {
+  if (!_invite) return -1;
+  for (size_t i = 0; i < _seats.size(); ++i) {
+    const auto& seat = _seats[i];
+    if (seat && seat->human && !seat->left && seat->player.account_id == _invite->host)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 Table::~Table() {
   for (auto& seat : _seats) {
     if (seat && seat->client) seat->client->close();
@@ -174,6 +191,15 @@ void Table::remove_player(int64_t account_id, int64_t now) {
     } else {
       seat.reset();
     }
+    // A host who leaves before the start hands it to the friend who sat down first.
+    if (awaiting_host() && _invite->host == account_id) {
+      for (const auto& other : _seats) {
+        if (other && other->human) {
+          _invite->host = other->player.account_id;
+          break;
+        }
+      }
+    }
     broadcast({}, now);
     check_finished();
     return;
@@ -216,7 +242,9 @@ void Table::attach(int64_t account_id, TableClient* client, int64_t now, bool se
     for (const auto& s : _seats) {
       if (!s || (s->human && !s->online)) everyone_here = false;
     }
-    if (_phase == TablePhase::waiting && everyone_here) {
+    if (awaiting_host()) {
+      // Friends keep arriving until the host starts.
+    } else if (_phase == TablePhase::waiting && everyone_here) {
       deal(now);
     } else if (_phase == TablePhase::waiting && _timing.wait_for_players && !_room.bots_only &&
                _phase_end < 0) {
@@ -337,7 +365,39 @@ void Table::on_message(TableClient* client, const json::object& message, int64_t
     begin_next_round(now);
     return;
   }
+  if (t == "start") {
+    start(*seat, client, now);
+    return;
+  }
   send_error(client, "The table does not know that message.");
+}
+
+void Table::start(Seat& seat, TableClient* client, int64_t now) {
+  if (!_invite) return send_error(client, "This table starts by itself.");
+  if (_invite->started) return send_error(client, "This table has already started.");
+  if (seat.player.account_id != _invite->host)
+    return send_error(client, "Only the host can start the table.");
+  _invite->started = true;
+  _phase_end = -1;
+  deal_after_waiting(now);  // the empty seats go to bots
+}
+
+void Table::close_unstarted() {
+  const std::string text = json::serialize(
+      json::object{{"t", "error"},
+                   {"msg", "Nobody started this table within 15 minutes, so it has closed."},
+                   {"fatal", true}});
+  auto tell = [&](TableClient*& client) {
+    if (!client) return;
+    client->send(text);
+    client->close();
+    client = nullptr;
+  };
+  for (auto& seat : _seats) {
+    if (seat) tell(seat->client);
+  }
+  for (auto& w : _watchers) tell(w.client);
+  _finished = true;
 }
 
 bool Table::name_in_use(const std::string& name, const Seat* except) const {
@@ -779,7 +839,11 @@ void Table::tick(int64_t now) {
     if (_seed_wait_end >= 0 && now >= _seed_wait_end) {
       deal(now);
     } else if (_phase == TablePhase::waiting && _phase_end >= 0 && now >= _phase_end) {
-      deal_after_waiting(now);
+      if (awaiting_host()) {
+        close_unstarted();
+      } else {
+        deal_after_waiting(now);
+      }
     } else if (_phase == TablePhase::playing && _round && _bot_due >= 0 && now >= _bot_due) {
       bot_move(_round->turn, now);
     } else if (_phase == TablePhase::playing && _round && _turn_deadline >= 0 &&
@@ -835,7 +899,12 @@ json::object Table::shared_state(int64_t now) const {
   if (_round && _phase != TablePhase::waiting) st["view"] = rules::view(*_round, -1);
   st["legal"] = json::array();
   st["deadline"] = _phase == TablePhase::playing ? remaining(_turn_deadline) : 0;
-  st["countdown"] = _phase == TablePhase::playing ? 0 : remaining(_phase_end);
+  // A private table before its start waits for the host, not for a clock.
+  st["countdown"] = _phase == TablePhase::playing || awaiting_host() ? 0 : remaining(_phase_end);
+  if (_invite) {
+    st["invite"] =
+        json::object{{"code", _invite->code}, {"host", host_seat()}, {"started", _invite->started}};
+  }
   st["queued"] = true;
   if (_phase == TablePhase::result) st["result"] = _result;
   if (_next_deal) st["commit"] = _next_deal->commitment();

@@ -60,6 +60,13 @@ class Table {
   const Room& room() const { return _room; }
   TablePhase phase() const { return _phase; }
 
+  // From now on the table is seated by invitation only: no countdown runs until the host starts
+  // the first round with "start", and nobody starting it within `private_wait_ms` closes it.
+  void invite_only(std::string code, int64_t host_account_id, int64_t now);
+  bool is_private() const { return _invite.has_value(); }
+  // The invite code of a private table, else "".
+  std::string invite_code() const { return _invite ? _invite->code : ""; }
+
   // A seat could be given to one more human now or at the next deal.
   bool has_room_for_player() const;
   bool is_member(int64_t account_id) const;
@@ -97,6 +104,19 @@ class Table {
  private:
   struct Seat;
   struct Watcher;
+  struct Invitation {
+    std::string code;
+    int64_t host = 0;  // the account that starts the first round
+    bool started = false;
+  };
+
+  // A private table whose host has not started it yet.
+  bool awaiting_host() const { return _invite && !_invite->started; }
+  void start(Seat& seat, TableClient* client, int64_t now);
+  // Nobody started the private table in time: everyone is told and it closes.
+  void close_unstarted();
+  // The seat index of the private table's host, or -1.
+  int host_seat() const;
 
   Seat* seat_of_client(TableClient* client, int& index);
   void deal(int64_t now);
@@ -167,6 +187,7 @@ class Table {
   boost::json::object _reveal;                    // the deal of the round, revealed in its result
   rules::RoundLog _log;                           // the round's deal and moves so far
   HistorySink _history;
+  std::optional<Invitation> _invite;
   BotRunner* _runner = nullptr;
   std::function<int64_t()> _now;
   uint64_t _search_ticket = 0;  // the search the table waits for, 0 none

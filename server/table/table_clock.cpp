@@ -28,4 +28,9 @@ void TableClock::release() {
   if (--_holds == 0) _lost += steady_ms() - _held_at;
 }
 
+void TableClock::advance(int64_t ms) {
+  std::lock_guard lock(_mutex);
+  _lost -= ms;
+}
+
 }  // namespace drovik::server

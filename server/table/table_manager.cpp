@@ -64,7 +64,17 @@ TableManager::TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck
 
 TableManager::~TableManager() = default;
 
-Reply TableManager::match(int64_t account_id, const json::object& body) {
+Reply TableManager::match(int64_t account_id, const json::object& body, const std::string& address,
+                          int64_t& delay_ms) {
+  delay_ms = 0;
+  if (body.contains("code")) {
+    if (_draining) {
+      return error_reply(503, "The server is restarting. Please try again in a moment.");
+    }
+    auto account = _lobby.account(account_id);
+    if (!account) return error_reply(401, "Your account was not found. Please sign in again.");
+    return join_by_code(*account, body, address, delay_ms);
+  }
   std::string room_id;
   if (text_field(body, "room", room_id) != Field::ok) return error_reply(400, "Choose a room.");
   const Room* room = find_room(room_id);
@@ -79,58 +89,125 @@ Reply TableManager::match(int64_t account_id, const json::object& body) {
   }
   int64_t now = _now();
   Player player{account->id, account->name, account->avatar, account->coins};
-  // Already at a table of this room: go back to it. A table elsewhere is left first.
+  auto wants_private = body.find("private");
+  if (wants_private != body.end() && wants_private->value() == true)
+    return open_private(*room, player, now);
+  // Already at a table of this room: go back to it. A table elsewhere (or of friends) is left
+  // first.
   for (auto& [id, table] : _tables) {
     if (!table->is_member(account_id)) continue;
-    if (table->room().id == room->id && !room->bots_only) return {200, {{"table", id}}};
+    if (table->room().id == room->id && !room->bots_only && !table->is_private())
+      return {200, {{"table", id}}};
     table->remove_player(account_id, now);
     _wakes.file(id, table->next_wake());
   }
   Table* chosen = nullptr;
   if (!room->bots_only) {
     for (auto& [id, table] : _tables) {
-      if (table->room().id == room->id && table->has_room_for_player()) {
+      if (table->room().id == room->id && !table->is_private() && table->has_room_for_player()) {
         chosen = table.get();
         break;
       }
     }
   }
-  if (!chosen) {
-    std::string id =
-        (_instance.empty() ? "" : _instance + ".") + room->id + "-" + std::to_string(_next_id++);
-    auto settler =
-        [this](
-            const std::vector<SeatSettlement>& seats) -> std::optional<std::vector<SettledSeat>> {
-      std::vector<SettledSeat> out;
-      if (!_lobby.settle(seats, out)) {
-        ++_storage_errors;
-        return std::nullopt;
-      }
-      return out;
-    };
-    Room seated = *room;
-    if (seated.bots_only && _strong_practice) seated.strong_bots = true;
-    auto table =
-        std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), _deal_seeds, now);
-    table->use_bot_runner(searches_for(id), _now);
-    table->keep_history([this](RoundRecord record, const std::vector<RoundPerson>& people) {
-      ++_rounds_ended;
-      _round_ends.add(_now());
-      record.at = _lobby.clock().now();
-      if (!_lobby.history().record(record, people)) {
-        ++_storage_errors;
-        log_line("table " + record.ref + ": the round could not be kept in the history");
-      }
-    });
-    chosen = table.get();
-    _tables.emplace(id, std::move(table));
-  }
+  if (!chosen) chosen = &open_table(*room, now);
   bool seated = chosen->add_player(player, now);
   std::string id = chosen->id();
   _wakes.file(id, chosen->next_wake());
   drop_finished();
   if (!seated) return error_reply(409, "That table has just filled up. Please try again.");
   return {200, {{"table", id}}};
+}
+
+Table& TableManager::open_table(const Room& room, int64_t now) {
+  std::string id =
+      (_instance.empty() ? "" : _instance + ".") + room.id + "-" + std::to_string(_next_id++);
+  auto settler =
+      [this](const std::vector<SeatSettlement>& seats) -> std::optional<std::vector<SettledSeat>> {
+    std::vector<SettledSeat> out;
+    if (!_lobby.settle(seats, out)) {
+      ++_storage_errors;
+      return std::nullopt;
+    }
+    return out;
+  };
+  Room seated = room;
+  if (seated.bots_only && _strong_practice) seated.strong_bots = true;
+  auto table =
+      std::make_unique<Table>(id, seated, _deck, _timing, settler, _rng.next(), _deal_seeds, now);
+  table->use_bot_runner(searches_for(id), _now);
+  table->keep_history([this](RoundRecord record, const std::vector<RoundPerson>& people) {
+    ++_rounds_ended;
+    _round_ends.add(_now());
+    record.at = _lobby.clock().now();
+    if (!_lobby.history().record(record, people)) {
+      ++_storage_errors;
+      log_line("table " + record.ref + ": the round could not be kept in the history");
+    }
+  });
+  Table& made = *table;
+  _tables.emplace(id, std::move(table));
+  return made;
+}
+
+Reply TableManager::open_private(const Room& room, const Player& player, int64_t now) {
+  leave_all_but(player.account_id, nullptr, now);
+  Table& table = open_table(room, now);
+  const std::string id = table.id();
+  std::string code = _invites.issue(id);
+  if (code.empty()) {
+    _tables.erase(id);
+    _searches.erase(id);
+    return error_reply(503, "No table for friends can be opened right now. Please try again.");
+  }
+  table.invite_only(code, player.account_id, now);
+  table.add_player(player, now);
+  _wakes.file(id, table.next_wake());
+  drop_finished();
+  return {200, {{"table", id}, {"code", code}, {"room", room.id}}};
+}
+
+Reply TableManager::join_by_code(const AccountRecord& account, const json::object& body,
+                                 const std::string& address, int64_t& delay_ms) {
+  std::string typed;
+  if (text_field(body, "code", typed) != Field::ok || typed.empty())
+    return error_reply(400, "Enter the code of your friend's table.");
+  std::optional<std::string> code = normal_invite_code(typed);
+  std::optional<std::string> table_id = code ? _invites.table_of(*code) : std::nullopt;
+  Table* table = table_id ? find(*table_id) : nullptr;
+  if (!table || table->finished()) {
+    delay_ms = _lobby.wrong_invite_code(address, account.id);
+    return error_reply(404,
+                       "No table is open with that code. Check it with your friend: a code stops "
+                       "working when its table closes.");
+  }
+  const Room& room = table->room();
+  if (account.coins < room.min) {
+    return error_reply(409, "You need at least " + grouped(room.min) + " coins for this table.");
+  }
+  const std::string id = table->id();
+  const Reply seated{200, {{"table", id}, {"code", *code}, {"room", room.id}}};
+  if (table->is_member(account.id)) return seated;
+  if (!table->has_room_for_player()) return error_reply(409, "That table is full.");
+  int64_t now = _now();
+  leave_all_but(account.id, table, now);
+  bool added = table->add_player({account.id, account.name, account.avatar, account.coins}, now);
+  _wakes.file(id, table->next_wake());
+  drop_finished();
+  if (!added) return error_reply(409, "That table is full.");
+  return seated;
+}
+
+void TableManager::leave_all_but(int64_t account_id, const Table* keep, int64_t now) {
+  for (auto& [id, table] : _tables) {
+    if (table.get() == keep || !table->is_member(account_id)) continue;
+    table->remove_player(account_id, now);
+    _wakes.file(id, table->next_wake());
+  }
+}
+
+void TableManager::forget_code(const Table& table) {
+  if (table.is_private()) _invites.withdraw(table.invite_code());
 }
 
 Table* TableManager::find(const std::string& table_id) {
@@ -218,6 +295,7 @@ void TableManager::touched(std::string table_id) {
     return;
   }
   _wakes.remove(table_id);
+  forget_code(*it->second);
   _tables.erase(it);
   _searches.erase(table_id);
 }
@@ -243,6 +321,7 @@ int TableManager::online(const std::string& room_id) const {
 }
 
 void TableManager::close_all() {
+  for (const auto& [id, table] : _tables) forget_code(*table);
   _tables.clear();
   _searches.clear();
   _wakes.clear();
@@ -273,6 +352,7 @@ void TableManager::drop_finished() {
       continue;
     }
     const std::string id = it->first;
+    forget_code(*it->second);
     it = _tables.erase(it);
     _wakes.remove(id);
     _searches.erase(id);

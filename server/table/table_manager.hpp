@@ -1,6 +1,7 @@
 #pragma once
-// All tables of the server: matchmaking into rooms, the "hello" check of a new connection, the
-// routing of messages to a table, and the tables' timers. Empty tables are dropped.
+// All tables of the server: matchmaking into rooms, private tables opened and joined by invite
+// code, the "hello" check of a new connection, the routing of messages to a table, and the
+// tables' timers. Empty tables are dropped, and their codes with them.
 
 #include <boost/json/object.hpp>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "server/lobby/lobby.hpp"
 #include "server/rules/deck.hpp"
+#include "server/table/invite_codes.hpp"
 #include "server/table/minute_count.hpp"
 #include "server/table/table.hpp"
 #include "server/table/timing.hpp"
@@ -24,8 +26,12 @@ class TableManager {
                uint64_t seed, DealSeeds deal_seeds, std::function<int64_t()> now_ms);
   ~TableManager();
 
-  // POST /api/match: seats the player in the room and answers the table's id.
-  Reply match(int64_t account_id, const boost::json::object& body);
+  // POST /api/match: seats the player in the room and answers the table's id. With "private":
+  // true it opens a table of the room for friends and answers its "code" too; with a "code" it
+  // seats the player at the private table of that code. A wrong code is a failed guess from
+  // `address`: `delay_ms` is set to how long to hold the reply back.
+  Reply match(int64_t account_id, const boost::json::object& body, const std::string& address,
+              int64_t& delay_ms);
 
   // The first message of a connection. On success the client is attached and true returned;
   // otherwise it was sent a fatal error and closed.
@@ -74,6 +80,14 @@ class TableManager {
   class Searches;
 
   Table* find(const std::string& table_id);
+  Table& open_table(const Room& room, int64_t now);
+  Reply open_private(const Room& room, const Player& player, int64_t now);
+  Reply join_by_code(const AccountRecord& account, const boost::json::object& body,
+                     const std::string& address, int64_t& delay_ms);
+  // The player leaves every table but `keep`.
+  void leave_all_but(int64_t account_id, const Table* keep, int64_t now);
+  // A table that goes takes its invite code with it.
+  void forget_code(const Table& table);
   void drop_finished();
   // The table is to be dropped: finished, or out of a round while the server drains.
   bool goes(const Table& table) const;
@@ -92,6 +106,7 @@ class TableManager {
   std::map<std::string, std::unique_ptr<Searches>> _searches;  // per table, outliving it
   std::map<std::string, std::unique_ptr<Table>> _tables;
   WakeSchedule _wakes;
+  InviteCodes _invites;
   uint64_t _next_id = 1;
   std::string _instance;
   BotRunner* _runner = nullptr;

@@ -18,6 +18,9 @@ struct TableTiming {
   // A deal waits at most this long for the client seeds of the seated humans (not scaled: it
   // is one message's trip, which no time scale shortens).
   int64_t seed_wait_ms = 2000;
+  // A private table waits this long for its host to start it, then closes (not scaled: friends
+  // need the real time to arrive).
+  int64_t private_wait_ms = 15 * 60 * 1000;
   // For scripted runs and tests, whose client may lag far behind the wall clock: no clock moves
   // the round on for a human. A matched player's seat waits until they connect, their turn has
   // no time limit, and a result stays until every seated human is ready.
