@@ -1,5 +1,7 @@
 #include "client/game/status_line.hpp"
 
+#include "client/game/invite_board.hpp"
+
 #include "client/game/table_controls.hpp"
 #include "client/game/table_snapshot.hpp"
 #include "client/game/table_text.hpp"
@@ -34,7 +36,9 @@ void StatusLine::show(const TableSnapshot& snapshot, bool practice) {
   const boost::json::object& st = snapshot.state();
   std::string line;
   const boost::json::value* mission = snapshot.view().if_contains("mission");
-  if (snapshot.phase() == "waiting") {
+  if (InviteBoard::awaiting_host(snapshot)) {
+    line = "Waiting for friends...";
+  } else if (snapshot.phase() == "waiting") {
     line =
         table_text::waiting(static_cast<double>(json::get_int(st, "countdown")) / 1000.0, practice);
   } else if (json::get_flag(st, "queued")) {

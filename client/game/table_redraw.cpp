@@ -7,6 +7,7 @@
 #include "client/game/flight_layer.hpp"
 #include "client/game/floor_view.hpp"
 #include "client/game/hand_row.hpp"
+#include "client/game/invite_board.hpp"
 #include "client/game/open_hands.hpp"
 #include "client/game/opponent_panels.hpp"
 #include "client/game/prompt_layer.hpp"
@@ -23,6 +24,7 @@ void TableScreen::_render() {
   _flights->clear();
   _top_band->show(_snapshot, store().coins());
   _status->show(_snapshot, _room == PRACTICE_ROOM);
+  _invite->show(_snapshot);
   _opponents->show(_snapshot);
   _open_hands->show(_snapshot);
   _floor->show(_snapshot);

@@ -12,6 +12,7 @@
 #include "client/game/flight_layer.hpp"
 #include "client/game/floor_view.hpp"
 #include "client/game/hand_row.hpp"
+#include "client/game/invite_board.hpp"
 #include "client/game/open_hands.hpp"
 #include "client/game/opponent_panels.hpp"
 #include "client/game/prompt_layer.hpp"
@@ -29,7 +30,9 @@
 #include "client/services/store.hpp"
 #include "platform/anim/awaitables.hpp"
 #include "platform/anim/scheduler.hpp"
+#include "platform/app/app.hpp"
 #include "platform/core/clock.hpp"
+#include "platform/core/platform_info.hpp"
 #include "platform/gui/panel.hpp"
 #include "platform/json/loose.hpp"
 
@@ -61,6 +64,10 @@ TableScreen::~TableScreen() {
 void TableScreen::build() {
   _room = json::get_text(args, "room", DEFAULT_ROOM);
   if (_room.empty()) _room = DEFAULT_ROOM;
+  // A friends' table: opened here ("private"), or joined by its invite code ("code", with the
+  // room the code's table belongs to).
+  _invite_code = json::get_text(args, "code");
+  _opens_private = json::get_flag(args, "private");
   _players = _room.rfind("mg", 0) == 0 ? 2 : 3;
   sfx().bgm("summon");
 
@@ -112,6 +119,11 @@ void TableScreen::_build_widgets() {
 
   _flights = add_child(std::make_unique<FlightLayer>(size()));
   _effects = add_child(std::make_unique<TableLayer>("EffectsLayer", size(), EFFECTS_DEPTH));
+  _invite = add_child(std::make_unique<InviteBoard>(
+      *this, _geometry, [this] { _copy_invite(); },
+      [this] {
+        network().send({{"t", "start"}});
+      }));
   _prompts = add_child(std::make_unique<PromptLayer>(
       *this, _geometry, [this](boost::json::object action) { send_move(std::move(action)); }));
 
@@ -125,7 +137,14 @@ void TableScreen::_build_widgets() {
 // Awaited calls are made into locals first: GCC may destroy temporaries of a co_await's full
 // expression twice.
 anim::Task<> TableScreen::_join() {
-  anim::Task<std::string> joining = network().join_room(_room);
+  boost::json::object match;
+  if (!_invite_code.empty()) {
+    match["code"] = _invite_code;
+  } else {
+    match["room"] = _room;
+    if (_opens_private) match["private"] = true;
+  }
+  anim::Task<std::string> joining = network().join_table(std::move(match));
   const std::string failure = co_await joining;
   if (!shown()) co_return;
   if (!failure.empty()) {
@@ -148,6 +167,18 @@ anim::Task<> TableScreen::_dialog_then(std::string message, std::string target) 
   anim::Task<int> dialog = confirm(message, std::move(ok));
   co_await dialog;
   if (shown() && main) main->go_to(target);
+}
+
+void TableScreen::_copy_invite() {
+  // In the browser a link that opens the page at this table; on the desktop the code itself.
+  const bool browser = core::is_browser();
+  const std::string text =
+      browser ? core::page_origin() + "/?join=" + _invite->code() : _invite->code();
+  if (app::copy_to_clipboard(text)) {
+    toast(browser ? "Link copied" : "Code copied", UiTheme::GOOD);
+  } else {
+    toast("Could not copy. Read the code out to your friends.", UiTheme::BAD);
+  }
 }
 
 void TableScreen::_close_and_go(const std::string& target) {
@@ -356,7 +387,7 @@ void TableScreen::_step_turn_timer() {
 }
 
 void TableScreen::_step_waiting_line() {
-  if (_snapshot.phase() != "waiting" ||
+  if (_snapshot.phase() != "waiting" || InviteBoard::awaiting_host(_snapshot) ||
       anim::scheduler().frame_count() % WAITING_LINE_FRAMES != 0) {
     return;
   }

@@ -45,6 +45,7 @@ class ControlRow;
 class FlightLayer;
 class FloorView;
 class HandRow;
+class InviteBoard;
 class OpenHands;
 class OpponentPanels;
 class PromptLayer;
@@ -123,6 +124,8 @@ class TableScreen : public Screen {
   anim::Task<> _confirm_leave();
   void _leave();
   void _close_and_go(const std::string& target);
+  // COPY LINK at a friends' table.
+  void _copy_invite();
   void _on_closed(const std::string& reason);
   anim::Task<> _drain();
   // Applies a snapshot, with the moment its update arrived.
@@ -166,6 +169,8 @@ class TableScreen : public Screen {
   void _captured_popup(int seat);
 
   std::string _room;
+  std::string _invite_code;     // joining a friends' table by this code
+  bool _opens_private = false;  // opening a friends' table in the room
   int _players = 3;
   TableGeometry _geometry;  // bands, slots, strips and panels for this height and table size
   TableSnapshot _snapshot;
@@ -201,6 +206,7 @@ class TableScreen : public Screen {
   ControlRow* _controls = nullptr;
   FlightLayer* _flights = nullptr;
   gui::Control* _effects = nullptr;  // banners, bubbles, floating texts
+  InviteBoard* _invite = nullptr;
   PromptLayer* _prompts = nullptr;
   OpenHands* _open_hands = nullptr;
   ReplayBar* _replay_bar = nullptr;

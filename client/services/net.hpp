@@ -84,6 +84,8 @@ class Net {
 
   // Asks for a table in the room and connects to it. "" when connected, else the text to show.
   anim::Task<std::string> join_room(std::string room);
+  // The same with the whole body of the match call (a room, a private table, an invite code).
+  anim::Task<std::string> join_table(boost::json::object match);
   // Sends one message if the link is open; otherwise it is dropped.
   void send(const boost::json::object& message);
   // Leaves the table (telling the server when the link is open) and closes the link quietly.

@@ -15,6 +15,12 @@ constexpr const char* CANT_REACH_TABLE = "Can't reach the table. Check your conn
 anim::Task<std::string> Net::join_room(std::string room) {
   boost::json::object body;
   body["room"] = room;
+  auto joining = join_table(std::move(body));
+  std::string failure = co_await joining;
+  co_return failure;
+}
+
+anim::Task<std::string> Net::join_table(boost::json::object body) {
   auto match = post("/api/match", std::move(body));
   ApiResult result = co_await match;
   if (!result.ok) co_return error_text(result);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/main.hpp"
+#include "client/services/invite_code.hpp"
 #include "client/services/layout.hpp"
 #include "client/services/net.hpp"
 #include "client/services/sfx.hpp"
@@ -16,6 +17,7 @@
 #include "platform/gui/box_container.hpp"
 #include "platform/gui/button.hpp"
 #include "platform/gui/label.hpp"
+#include "platform/gui/line_edit.hpp"
 #include "platform/gui/panel.hpp"
 #include "platform/json/loose.hpp"
 
@@ -40,6 +42,10 @@ constexpr float LOCK = 24.0f;
 constexpr double CARD_SCALE = 0.75;
 const gui::Color OPEN_FILL = gui::Color::hex("#24365a");
 const gui::Color LOCKED_FILL = gui::Color::hex("#1a2238");
+constexpr float FRIEND_ROW_H = 30.0f;
+constexpr float JOIN_W = 80.0f;
+// Room for a code typed with spaces or dashes, or a pasted link to the table.
+constexpr std::size_t MAX_TYPED_CODE = 200;
 
 gui::Label* text_at(gui::Control& holder, const std::string& text, gui::Rect2 rect, int size,
                     gui::Color color, bool small) {
@@ -80,7 +86,7 @@ void add_felt(gui::Control& card, int mode) {
 
 }  // namespace
 
-const RoomsScreen::Tab RoomsScreen::TABS[3] = {
+const RoomsScreen::Tab RoomsScreen::TABS[4] = {
     {"DROVIK 3P", "dv",
      "3 players. Reach 3 points to call GO or STOP. Bots fill empty seats after a few seconds; "
      "new players take a bot's seat at the next round.\n"
@@ -92,14 +98,21 @@ const RoomsScreen::Tab RoomsScreen::TABS[3] = {
     {"PRACTICE", "practice",
      "A private table against bots. No coins are won or lost, so it's a safe place to learn.\n"
      "The bots here play easy."},
+    {"FRIENDS", RoomsScreen::FRIENDS,
+     "Open a table and give its code to your friends: only they can sit there. Start when "
+     "everyone is seated; bots take the empty seats. A table nobody starts closes after 15 "
+     "minutes.\n"
+     "Codes never use 0, O, 1, I, L, 2, Z, 5, S, 8 or B."},
 };
 
 void RoomsScreen::build() {
   sfx().bgm("title");
   top_bar();
 
-  const float tab_w = (LIST_W - 2.0f * TAB_GAP) / 3.0f;
-  for (std::size_t i = 0; i < 3; ++i) {
+  constexpr std::size_t TAB_COUNT = std::size(TABS);
+  const float tab_w =
+      (LIST_W - static_cast<float>(TAB_COUNT - 1) * TAB_GAP) / static_cast<float>(TAB_COUNT);
+  for (std::size_t i = 0; i < TAB_COUNT; ++i) {
     const std::string key = TABS[i].key;
     auto tab = small_button(TABS[i].label);
     tab->set_rect({SIDE + static_cast<float>(i) * (tab_w + TAB_GAP), TABS_Y, tab_w, TAB_H});
@@ -156,13 +169,17 @@ void RoomsScreen::_fill() {
   }
 
   while (_list->child_count() > 0) _list->remove_child(*_list->child(0));
+  _join_button = nullptr;
 
-  if (_rooms.empty()) {
+  if (_tab == FRIENDS) {
+    _fill_friends();
+  } else if (_rooms.empty()) {
     _list->add_child(ui_theme().label("Loading rooms...", 8, UiTheme::MUTED, true));
   }
   for (const auto& entry : _rooms) {
     const boost::json::object& room = json::to_object(entry);
-    if (json::get_text(room, "id").starts_with(_tab)) _list->add_child(_room_card(room));
+    if (_tab != FRIENDS && json::get_text(room, "id").starts_with(_tab))
+      _list->add_child(_room_card(room));
   }
   if (shown_tab) {
     auto help = ui_theme().label(shown_tab->help, 8, UiTheme::MUTED, true);
@@ -208,6 +225,75 @@ std::unique_ptr<gui::Button> RoomsScreen::_room_card(const boost::json::object& 
   const boost::json::object kept = room;
   card->pressed.connect(card->life(), [this, kept, affordable] { _open(kept, affordable); });
   return card;
+}
+
+void RoomsScreen::_fill_friends() {
+  auto heading = [this](const char* text) {
+    _list->add_child(ui_theme().label(text, 16, UiTheme::TEXT, false));
+  };
+  heading("OPEN A TABLE");
+  if (_rooms.empty()) {
+    _list->add_child(ui_theme().label("Loading rooms...", 8, UiTheme::MUTED, true));
+  }
+  for (const auto& entry : _rooms) {
+    const boost::json::object& room = json::to_object(entry);
+    // Only rooms the player can sit in: a friend's table asks the same minimum.
+    if (store().coins() < json::get_int(room, "min")) continue;
+    const std::int64_t stake = json::get_int(room, "stake");
+    auto open = small_button(json::get_text(room, "name") + "  -  " +
+                             (stake == 0 ? "FREE" : UiTheme::num(stake) + " / point"));
+    open->set_custom_minimum_size({0.0f, FRIEND_ROW_H});
+    open->set_size({LIST_W, FRIEND_ROW_H});
+    const std::string id = json::get_text(room, "id");
+    open->pressed.connect(open->life(), [this, id] {
+      sfx().play("confirm");
+      if (main) main->go_to("table", {{"room", id}, {"private", true}});
+    });
+    _list->add_child(std::move(open));
+  }
+
+  heading("JOIN WITH A CODE");
+  auto row = std::make_unique<gui::Control>();
+  row->set_custom_minimum_size({0.0f, FRIEND_ROW_H + 6.0f});
+  row->set_size({LIST_W, FRIEND_ROW_H + 6.0f});
+  auto field = std::make_unique<gui::LineEdit>(_typed_code);
+  field->set_placeholder("CODE");
+  field->set_max_length(MAX_TYPED_CODE);
+  field->set_rect({0.0f, 0.0f, LIST_W - JOIN_W - 6.0f, FRIEND_ROW_H + 6.0f});
+  field->text_changed.connect(field->life(),
+                              [this](const std::string& text) { _typed_code = text; });
+  gui::LineEdit* placed = row->add_child(std::move(field));
+  auto join = small_button("JOIN", UiTheme::ACCENT);
+  join->set_rect({LIST_W - JOIN_W, 0.0f, JOIN_W, FRIEND_ROW_H + 6.0f});
+  join->pressed.connect(join->life(), [this] {
+    const InviteCheck check = check_invite_code(_typed_code);
+    if (!check.problem.empty()) {
+      sfx().play("error");
+      toast(check.problem, UiTheme::BAD);
+      return;
+    }
+    anim::spawn(life(), _join_code());
+  });
+  _join_button = row->add_child(std::move(join));
+  submit_on_enter(*placed, *_join_button);
+  _list->add_child(std::move(row));
+}
+
+anim::Task<> RoomsScreen::_join_code() {
+  const std::string code = check_invite_code(_typed_code).code;
+  if (_join_button) _join_button->set_disabled(true);
+  boost::json::object body{{"code", code}};
+  auto call = network().post("/api/match", std::move(body));
+  const ApiResult reply = co_await call;
+  if (_join_button) _join_button->set_disabled(false);
+  if (!reply.ok) {
+    sfx().play("error");
+    toast(Net::error_text(reply), UiTheme::BAD);
+    co_return;
+  }
+  sfx().play("confirm");
+  // The table screen lays itself out for the room of the code's table.
+  if (main) main->go_to("table", {{"room", json::get_text(reply.data, "room")}, {"code", code}});
 }
 
 void RoomsScreen::_open(const boost::json::object& room, bool affordable) {

@@ -19,7 +19,8 @@ class VBoxContainer;
 class TouchScroll;
 
 // The rooms the server offers, one tab per kind of table; tapping a room the player can afford
-// opens its table.
+// opens its table. The last tab, FRIENDS, opens a private table in a room the player can afford
+// or joins one by its invite code.
 class RoomsScreen : public Screen {
  public:
   struct Tab {
@@ -27,7 +28,8 @@ class RoomsScreen : public Screen {
     const char* key;
     const char* help;
   };
-  static const Tab TABS[3];
+  static const Tab TABS[4];
+  static constexpr const char* FRIENDS = "friends";
   static constexpr float CARD_H = 78.0f;
   // A stake from here up gives an affordable room its gold edge.
   static constexpr std::int64_t HIGH_STAKE = 10000;
@@ -47,11 +49,17 @@ class RoomsScreen : public Screen {
   std::unique_ptr<gui::Button> _room_card(const boost::json::object& room);
   // Affordability is the card's, judged when it was built.
   void _open(const boost::json::object& room, bool affordable);
+  // The FRIENDS tab's entries: a button per affordable room, the code field and its button.
+  void _fill_friends();
+  // Asks for the table of the typed code; on success goes to it.
+  anim::Task<> _join_code();
 
   std::string _tab = "dv";
   boost::json::array _rooms;
   std::map<std::string, gui::Button*> _tabs;
   gui::VBoxContainer* _list = nullptr;
+  std::string _typed_code;  // kept while the list is rebuilt
+  gui::Button* _join_button = nullptr;
   TouchScroll* _scroll = nullptr;
 };
 

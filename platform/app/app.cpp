@@ -89,6 +89,10 @@ char key_character(SDL_Keycode key) {
 }
 }  // namespace
 
+bool copy_to_clipboard(const std::string& text) {
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 std::string pasted_line(const std::string& clipboard) {
   std::string line;
   for (char c : clipboard) {

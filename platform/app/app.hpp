@@ -142,6 +142,8 @@ inline constexpr std::size_t MAX_PASTE_BYTES = 256;
 // control characters go, the ends are trimmed and it is cut to MAX_PASTE_BYTES on a character
 // boundary.
 std::string pasted_line(const std::string& clipboard);
+// Puts the text on the system's clipboard; false when the system refused it.
+bool copy_to_clipboard(const std::string& text);
 
 // "WxH" → size; nothing when unreadable or not positive.
 std::optional<gui::Vec2> parse_window_size(const std::string& text);
