@@ -89,7 +89,18 @@ void Main::start() {
     _driver = add_child(found->second(*this));
     return;
   }
-  go_to(ServiceSlot<Net>::get().has_account() ? "home" : "onboard");
+  // "--join=CODE" (in the browser the link "?join=CODE"): on to that friends' table, through
+  // the onboarding when there is no account yet.
+  std::string join;
+  if (auto value = core::arg_value("--join=")) join = value->substr(0, value->find('='));
+  const bool signed_in = ServiceSlot<Net>::get().has_account();
+  if (join.empty()) {
+    go_to(signed_in ? "home" : "onboard");
+  } else if (signed_in) {
+    go_to("rooms", {{"tab", "friends"}, {"join", join}});
+  } else {
+    go_to("onboard", {{"join", join}});
+  }
 }
 
 void Main::go_to(const std::string& name, boost::json::object args) {

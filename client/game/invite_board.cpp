@@ -40,8 +40,9 @@ InviteBoard::InviteBoard(Screen& screen, const TableGeometry& geometry, std::fun
             static_cast<float>(geometry.felt_mid()) - BOARD_H / 2.0f, BOARD_W, BOARD_H});
   flat_box(*this, {0.0f, 0.0f, BOARD_W, BOARD_H}, UiTheme::PANEL, UiTheme::INK, 2, 3);
   centred(screen, *this, "TABLE FOR FRIENDS", PAD, 10.0f, 8, UiTheme::GOLD, true);
-  // The pixel font at twice its size, characters spaced apart: none of them looks like another.
-  _code_label = centred(screen, *this, "", 30.0f, 34.0f, 32, UiTheme::TEXT, false);
+  // The blocky small font at three times its size, characters spaced apart: no character of the
+  // alphabet looks like another there (the body font's Q reads as an O).
+  _code_label = centred(screen, *this, "", 34.0f, 26.0f, 24, UiTheme::TEXT, true);
   centred(screen, *this, "Friends enter it on ROOMS > FRIENDS,", 78.0f, 10.0f, 8, UiTheme::MUTED,
           true);
   centred(screen, *this, "or open the link you copy.", 92.0f, 10.0f, 8, UiTheme::MUTED, true);

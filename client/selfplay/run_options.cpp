@@ -40,6 +40,8 @@ SelfPlayOptions read_self_play_options() {
           std::string("--room= needs a room id; playing at ") + SelfPlayOptions::DEFAULT_ROOM;
     }
   }
+  options.host = core::has_arg("--host");
+  if (auto join = core::arg_value("--join=")) options.join = option_value(*join);
   return options;
 }
 

@@ -12,12 +12,16 @@ struct SelfPlayOptions {
 
   int rounds = DEFAULT_ROUNDS;
   std::string room = DEFAULT_ROOM;
+  // "--host": open a friends' table in the room and start it once a friend sits.
+  bool host = false;
+  // "--join=CODE": play at the friends' table of this code instead.
+  std::string join;
   // Set when an option could not be read; the run goes on with the default.
   std::string problem;
 };
 
-// "--rounds=" and "--room=" of the app's arguments (the last of each counts); each value is the
-// text after the equals sign up to a further one.
+// "--rounds=", "--room=", "--host" and "--join=" of the app's arguments (the last of each counts);
+// each value is the text after the equals sign up to a further one.
 SelfPlayOptions read_self_play_options();
 
 // The value part of an option: the text up to the first "=".

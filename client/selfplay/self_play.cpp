@@ -45,7 +45,15 @@ SelfPlay::SelfPlay(Main& main, ShotFolder shots)
 anim::Task<> SelfPlay::_run() {
   co_await anim::next_frame();  // Main has finished starting by then
   co_await _tour();
-  _main.go_to("table", {{"room", _options.room}});
+  if (!_options.join.empty()) {
+    // As a player opening the link: through the FRIENDS tab, on to the table.
+    _main.go_to("rooms", {{"tab", "friends"}, {"join", _options.join}});
+    co_await _until_table();
+  } else {
+    boost::json::object args{{"room", _options.room}};
+    if (_options.host) args["private"] = true;
+    _main.go_to("table", std::move(args));
+  }
   co_await _play();
   co_await _shots.take("end");
   network().leave_table();
@@ -106,6 +114,7 @@ anim::Task<bool> SelfPlay::_play_turn() {
   const std::string phase = table->snapshot().phase();
   if (phase != "result") _result_counted = false;
   if (phase == "waiting") {
+    _host_friends(*table);
     co_await _first("table_waiting");
     co_return true;
   }
@@ -165,6 +174,35 @@ anim::Task<> SelfPlay::_act(TableScreen& table) {
 anim::Task<> SelfPlay::_first(std::string name) {
   if (!_seen.insert(name).second) co_return;
   co_await _shots.take(name);
+}
+
+anim::Task<> SelfPlay::_until_table() {
+  constexpr double TABLE_WAIT_SECONDS = 15.0;
+  const double since = core::now_seconds();
+  while (!_table() && core::now_seconds() - since < TABLE_WAIT_SECONDS) {
+    co_await anim::wait(POLL_SECONDS);
+  }
+}
+
+void SelfPlay::_host_friends(const TableScreen& table) {
+  if (!_options.host || _start_sent) return;
+  const boost::json::object& state = table.snapshot().state();
+  const boost::json::object& invite = json::get_object(state, "invite");
+  const std::string code = json::get_text(invite, "code");
+  if (code.empty() || json::get_flag(invite, "started")) return;
+  if (!_invite_printed) {
+    print_line("INVITE " + code);
+    _invite_printed = true;
+  }
+  int friends_here = 0;
+  for (const auto& entry : json::get_list(state, "seats")) {
+    const boost::json::object& seat = json::to_object(entry);
+    if (!seat.empty() && !json::get_flag(seat, "bot") && json::get_flag(seat, "online"))
+      ++friends_here;
+  }
+  if (friends_here < 2) return;  // the host and one friend at least
+  _start_sent = true;
+  network().send({{"t", "start"}});
 }
 
 TableScreen* SelfPlay::_table() const {

@@ -19,7 +19,8 @@ class TableScreen;
 // screen, claims the daily login, tours every lobby screen and the rules, then plays rounds at a
 // table with a fixed policy, saving numbered screenshots and printing progress lines. It only
 // replaces the player's taps; the screens and the server are the real ones. It quits the app at
-// the end.
+// the end. With "--host" it opens a friends' table instead, prints its code ("INVITE <code>")
+// and starts it once a friend sits; with "--join=CODE" it plays at that friends' table.
 class SelfPlay : public gui::Control {
  public:
   // Play ends after this long even when fewer rounds were played.
@@ -47,6 +48,11 @@ class SelfPlay : public gui::Control {
   // Captures `name` the first time only.
   anim::Task<> _first(std::string name);
   TableScreen* _table() const;
+  // Resumes once a table screen is up (or after a while without one).
+  anim::Task<> _until_table();
+  // At a friends' table before its start: the host prints the code and starts once a friend is
+  // seated and connected.
+  void _host_friends(const TableScreen& table);
 
   Main& _main;
   ShotFolder _shots;
@@ -57,6 +63,8 @@ class SelfPlay : public gui::Control {
   // The result now shown was counted already (cleared by any other phase).
   bool _result_counted = false;
   bool _left_table = false;
+  bool _invite_printed = false;
+  bool _start_sent = false;
 };
 
 }  // namespace drovik

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "client/selfplay/run_options.hpp"
+#include "client/services/invite_code.hpp"
 #include "platform/app/app.hpp"
 #include "platform/core/args.hpp"
 #include "platform/core/platform_info.hpp"
@@ -54,6 +55,12 @@ std::string check_rounds(const std::string& value) {
   return "needs a whole number, not \"" + value + "\"";
 }
 
+std::string check_join(const std::string& value) {
+  const InviteCheck check = check_invite_code(option_value(value));
+  if (check.problem.empty()) return "";
+  return "needs the code of a friends' table: " + check.problem;
+}
+
 std::string check_room(const std::string& value) {
   if (!option_value(value).empty()) return "";
   return "needs a room id such as practice or dv-rookie";
@@ -79,6 +86,14 @@ constexpr std::array OPTIONS = {
            nullptr},
     Option{"--rounds", "N", "with --autotest: the number of rounds to play (1)", check_rounds},
     Option{"--room", "ID", "with --autotest: the room to play in (practice)", check_room},
+    Option{"--join", "CODE",
+           "sit at the friends' table of this invite code (after making an account when there "
+           "is none); with --autotest: play there",
+           check_join},
+    Option{"--host", "",
+           "with --autotest: open a table for friends in the room, print its code "
+           "(\"INVITE <code>\") and start it once a friend sits",
+           nullptr},
     Option{"--scrolltest", "",
            "check the scrolling of the lists and quit (exit status 1 when a check fails)", nullptr},
     Option{"--exit-after-first-frame", "",

@@ -15,6 +15,7 @@
 #include "platform/gui/label.hpp"
 #include "platform/gui/line_edit.hpp"
 #include "platform/gui/panel.hpp"
+#include "platform/json/loose.hpp"
 
 namespace drovik {
 namespace {
@@ -146,7 +147,13 @@ anim::Task<> OnboardScreen::start() {
   // Not examined: home refreshes again by itself.
   co_await network().refresh();
   sfx().play("confirm");
-  if (main) main->go_to("home", {{"first", true}});
+  // Came to join a friends' table: on to it now that there is an account.
+  const std::string join = json::get_text(args, "join");
+  if (main && !join.empty()) {
+    main->go_to("rooms", {{"tab", "friends"}, {"join", join}});
+  } else if (main) {
+    main->go_to("home", {{"first", true}});
+  }
 }
 
 }  // namespace drovik

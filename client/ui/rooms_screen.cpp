@@ -141,8 +141,15 @@ void RoomsScreen::build() {
   for (const Tab& tab : TABS) {
     if (asked == tab.key) _tab = asked;
   }
+  // Opened from a link to a friends' table or with "--join=": straight on to that table.
+  const std::string join = json::get_text(args, "join");
+  if (!join.empty()) {
+    _tab = FRIENDS;
+    _typed_code = join;
+  }
   _fill();
   anim::spawn(life(), _load());
+  if (!join.empty()) anim::spawn(life(), _join_code());
 }
 
 anim::Task<> RoomsScreen::_load() {
@@ -265,22 +272,20 @@ void RoomsScreen::_fill_friends() {
   gui::LineEdit* placed = row->add_child(std::move(field));
   auto join = small_button("JOIN", UiTheme::ACCENT);
   join->set_rect({LIST_W - JOIN_W, 0.0f, JOIN_W, FRIEND_ROW_H + 6.0f});
-  join->pressed.connect(join->life(), [this] {
-    const InviteCheck check = check_invite_code(_typed_code);
-    if (!check.problem.empty()) {
-      sfx().play("error");
-      toast(check.problem, UiTheme::BAD);
-      return;
-    }
-    anim::spawn(life(), _join_code());
-  });
+  join->pressed.connect(join->life(), [this] { anim::spawn(life(), _join_code()); });
   _join_button = row->add_child(std::move(join));
   submit_on_enter(*placed, *_join_button);
   _list->add_child(std::move(row));
 }
 
 anim::Task<> RoomsScreen::_join_code() {
-  const std::string code = check_invite_code(_typed_code).code;
+  const InviteCheck check = check_invite_code(_typed_code);
+  if (!check.problem.empty()) {
+    sfx().play("error");
+    toast(check.problem, UiTheme::BAD);
+    co_return;
+  }
+  const std::string code = check.code;
   if (_join_button) _join_button->set_disabled(true);
   boost::json::object body{{"code", code}};
   auto call = network().post("/api/match", std::move(body));

@@ -51,7 +51,8 @@ class RoomsScreen : public Screen {
   void _open(const boost::json::object& room, bool affordable);
   // The FRIENDS tab's entries: a button per affordable room, the code field and its button.
   void _fill_friends();
-  // Asks for the table of the typed code; on success goes to it.
+  // Asks for the table of the typed code (refused at once when it cannot be one); on success
+  // goes to it.
   anim::Task<> _join_code();
 
   std::string _tab = "dv";

@@ -102,6 +102,22 @@ TEST(InviteBoard, AFriendWaitsForTheHostAndCopiesTheCode) {
   EXPECT_EQ(TableHarness::labels_with(t.screen(), "Code copied").size(), 1u);
 }
 
+// Every character a code may hold, at the board's size, for a look at their shapes.
+TEST(InviteBoard, EveryCharacterOfTheAlphabetIsCaptured) {
+  const std::string alphabet = "ACDEFGHJKMNPQRTUVWXY34679";
+  for (std::size_t from = 0; from < alphabet.size(); from += 6) {
+    TableHarness t("dv-rookie", {360.0f, 640.0f});
+    object st = waiting_for_friends(0);
+    const std::string code = (alphabet + alphabet).substr(from, 6);
+    st["invite"].as_object()["code"] = code;
+    t.update(st);
+    t.harness().run_for(0.3);
+    EXPECT_EQ(TableHarness::labels_with(t.screen(), InviteBoard::spaced(code)).size(), 1u);
+    EXPECT_TRUE(t.harness().capture(
+        test::ScreenHarness::out_path("table_friends_alphabet_" + std::to_string(from) + ".png")));
+  }
+}
+
 TEST(InviteBoard, AnyOtherTableShowsNoBoard) {
   TableHarness t("dv-rookie", {360.0f, 640.0f});
   object st = waiting_for_friends(0);

@@ -21,6 +21,9 @@ TEST(CommandLine, KnownOptionsWithGoodValuesRun) {
       {"--api=http://127.0.0.1:8787", "--api=https://drovik.example/"},
       {"--fake-notch=44", "--fake-notch=12.5=x", "--fake-notch=.5", "--fake-notch=0"},
       {"--no-system-fonts"},
+      {"--join=acd-efg"},  // as a friend reads it out
+      {"--autotest", "--host", "--room=dv-rookie"},
+      {"--autotest", "--join=KMNPQR"},
   };
   for (const auto& args : runs) {
     const CommandLine line = read_command_line(args);
@@ -57,6 +60,13 @@ TEST(CommandLine, UnknownOrMalformedOptionsAreRefusedWithTheReason) {
        "--fake-notch= needs a height in canvas units such as 44, not \"abc\""},
       {{"--fake-notch=-3"}, "--fake-notch= needs a height in canvas units such as 44, not \"-3\""},
       {{"--autotest", "--rounds=2", "--bogus"}, "unknown option \"--bogus\""},
+      {{"--join=ACDEF0"},
+       "--join= needs the code of a friends' table: Codes never use 0: it looks like another "
+       "character. Check the code with your friend."},
+      {{"--join="},
+       "--join= needs the code of a friends' table: Enter the code of your friend's "
+       "table."},
+      {{"--host=yes"}, "--host takes no value"},
   };
   for (const Case& c : cases) {
     const CommandLine line = read_command_line(c.args);

@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "client/game/table_screen.hpp"
 #include "client/services/invite_code.hpp"
 #include "client/services/store.hpp"
+#include "client/ui/onboard_screen.hpp"
 #include "client/ui/rooms_screen.hpp"
 #include "client/ui/touch_scroll.hpp"
 #include "platform/gui/box_container.hpp"
@@ -180,6 +182,40 @@ TEST(FriendsLive, ListsTheServersRoomsAndRefusesAWrongCode) {
     EXPECT_EQ(label_with(*screen, refusal)->get_color("font_color"), UiTheme::BAD);
     EXPECT_EQ(h.main().current(), screen);
   }
+}
+
+// A link to a friends' table opened with no account yet: the onboarding makes one, then the
+// FRIENDS tab joins the table at once and the table screen shows its code and its host.
+TEST(FriendsLive, ALinkLeadsThroughTheOnboardingStraightToTheTable) {
+  LiveLobby lobby;
+  ScreenHarness& h = lobby.harness();
+  store().data["autotest"] = true;
+  const std::string host = lobby.server().new_player("Hostess");
+  auto opened = lobby.server().call(
+      "POST", "/api/match", js::serialize(js::object{{"room", "dv-rookie"}, {"private", true}}),
+      host);
+  ASSERT_EQ(opened.status, 200) << opened.text;
+  const std::string code(opened.json["code"].as_string());
+  std::string typed;  // as a friend might type it from the link
+  for (char c : code) typed.push_back(static_cast<char>(std::tolower(c)));
+
+  auto* onboard = h.show(std::make_unique<OnboardScreen>(), {{"join", typed}});
+  h.run_for(0.3);
+  h.tap(centre_of(onboard->start_button()));
+  TableScreen* table = nullptr;
+  ASSERT_TRUE(lobby.run_until(
+      [&] {
+        table = dynamic_cast<TableScreen*>(h.main().current());
+        return table && !table->snapshot().empty();
+      },
+      10.0));
+  const js::object& invite = json::get_object(table->snapshot().state(), "invite");
+  EXPECT_EQ(json::get_text(invite, "code"), code);
+  EXPECT_EQ(json::get_int(invite, "host"), 0);
+  EXPECT_EQ(table->snapshot().seat_name(0), "Hostess");
+  EXPECT_EQ(table->snapshot().me(), 1);
+  h.run_for(0.5);
+  EXPECT_TRUE(h.capture(ScreenHarness::out_path("table_friends_joined_640.png")));
 }
 
 }  // namespace
