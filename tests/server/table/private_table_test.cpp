@@ -1,6 +1,7 @@
 // Private tables played by real WebSocket clients against the running server: the wait for the
-// host, the start that seats bots, rounds for no coins at practice, and codes that die with the
-// table or after a wait of fifteen minutes on the tables' clock.
+// host, the start that seats bots, the host's hand-over, rounds for no coins at practice, a friend
+// who leaves and comes back with the code, and codes that die with the table or after a wait of
+// fifteen minutes on the tables' clock.
 
 #include <gtest/gtest.h>
 
@@ -218,4 +219,73 @@ TEST(PrivateTable, NobodyStartingItForFifteenMinutesClosesTheTableAndItsCode) {
   auto refused = join(s, late, opened.code);
   EXPECT_EQ(refused.status, 404);
   EXPECT_EQ(refused.json["error"], WRONG_CODE);
+}
+
+TEST(PrivateTable, AHostWhoLeavesBeforeTheStartHandsItToTheFriend) {
+  RunningServer s(patient_config());
+  const std::string host = s.new_player("Host"), pal = s.new_player("Pal");
+  const Opened opened = open_private(s, host, "dv-rookie");
+  ASSERT_EQ(join(s, pal, opened.code).status, 200);
+  WsClient host_ws, pal_ws;
+  ASSERT_TRUE(sit(host_ws, s, opened.table, host));
+  ASSERT_TRUE(sit(pal_ws, s, opened.table, pal));
+  ASSERT_TRUE(
+      update_where(pal_ws, [](const json::object& state) { return num(state.at("you")) == 1; }));
+  host_ws.send({{"t", "leave"}});
+  auto handed = update_where(pal_ws, [](const json::object& state) {
+    return num(state.at("invite").as_object().at("host")) == 1;
+  });
+  ASSERT_TRUE(handed);
+  EXPECT_TRUE(st(*handed).at("seats").as_array()[0].is_null());
+  pal_ws.send({{"t", "start"}});
+  EXPECT_TRUE(update_where(
+      pal_ws, [](const json::object& state) { return state.at("phase") != "waiting"; }));
+}
+
+TEST(PrivateTable, AFriendWhoLeftComesBackByTheCodeIntoABotsSeatAtTheNextRound) {
+  RunningServer s(patient_config());
+  const std::string host = s.new_player("Host"), pal = s.new_player("Pal");
+  const Opened opened = open_private(s, host, "mg-rookie");  // two seats: the host and the pal
+  ASSERT_EQ(join(s, pal, opened.code).status, 200);
+  WsClient host_ws;
+  ASSERT_TRUE(sit(host_ws, s, opened.table, host));
+  {
+    WsClient pal_ws;
+    ASSERT_TRUE(sit(pal_ws, s, opened.table, pal));
+    ASSERT_TRUE(update_where(host_ws, [](const json::object& state) {
+      const auto& seats = state.at("seats").as_array();
+      return seats[1].is_object() && seats[1].as_object().at("online") == true;
+    }));
+    host_ws.send({{"t", "start"}});
+    ASSERT_TRUE(update_where(
+        pal_ws, [](const json::object& state) { return state.at("phase") == "playing"; }));
+    pal_ws.send({{"t", "leave"}});  // a bot plays the rest of the round for the pal's seat
+  }
+  ASSERT_TRUE(play_to_result(host_ws));
+  host_ws.send({{"t", "ready"}});
+  auto second = update_where(host_ws, [](const json::object& state) {
+    return state.at("phase") == "playing" && num(state.at("round")) == 2;
+  });
+  ASSERT_TRUE(second);
+  EXPECT_EQ(st(*second).at("seats").as_array()[1].as_object().at("bot"), true);
+
+  // Back with the code during the second round: watching, then seated in the bot's place.
+  auto back = join(s, pal, opened.code);
+  ASSERT_EQ(back.status, 200) << back.text;
+  EXPECT_EQ(back.json["table"].as_string(), opened.table);
+  WsClient pal_again;
+  ASSERT_TRUE(sit(pal_again, s, opened.table, pal));
+  auto watching = update_where(pal_again, [](const json::object&) { return true; });
+  ASSERT_TRUE(watching);
+  EXPECT_EQ(st(*watching).at("queued"), true);
+  ASSERT_TRUE(play_to_result(host_ws));
+  host_ws.send({{"t", "ready"}});
+  auto seated = update_where(pal_again, [](const json::object& state) {
+    return state.at("queued") == false && num(state.at("round")) == 3;
+  });
+  ASSERT_TRUE(seated);
+  EXPECT_EQ(num(st(*seated).at("you")), 1);
+  const auto& seats = st(*seated).at("seats").as_array();
+  EXPECT_EQ(seats[1].as_object().at("name"), "Pal");
+  EXPECT_FALSE(seats[1].as_object().contains("bot"));
 }
