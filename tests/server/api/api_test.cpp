@@ -181,10 +181,14 @@ TEST(Api, RoomsInOrderWithLiveCounts) {
     EXPECT_EQ(room.contains("bots_only"), std::string(expected[i].id) == "practice");
   }
   std::string who = s.new_player();
+  // Held still, the tables' time cannot give the matched seat away (its wait is 100 ms at this
+  // time scale) before the count is read, however slow the machine.
+  s.table_clock().hold();
   auto match = s.call("POST", "/api/match", body({{"room", "dv-rookie"}}), who);
   ASSERT_EQ(match.status, 200);
   EXPECT_TRUE(match.json["table"].is_string());
   EXPECT_EQ(num(s.call("GET", "/api/rooms").json["rooms"].as_array()[0].as_object()["online"]), 1);
+  s.table_clock().release();
 }
 
 TEST(Api, MatchRefusals) {

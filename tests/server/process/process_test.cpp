@@ -48,6 +48,9 @@ struct Launch {
   std::optional<uint64_t> deal_seed;
   // "strong": the practice tables seat the searching bot, whose searches run on their own threads.
   const char* practice_bots = nullptr;
+  // A matched seat waits for its player: at this time scale its wait is 100 ms, which a loaded
+  // machine's test client can miss between the match and its hello.
+  bool wait_for_players = true;
 };
 
 // One run of the server binary on a free port, its log in a file.
@@ -63,6 +66,7 @@ class ServerProcess {
     if (launch.deal_seed) args.push_back("--deal-seed=" + std::to_string(*launch.deal_seed));
     if (launch.practice_bots)
       args.push_back(std::string("--practice-bots=") + launch.practice_bots);
+    if (launch.wait_for_players) args.push_back("--wait-for-players");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
