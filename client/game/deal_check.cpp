@@ -4,6 +4,7 @@
 
 #include "client/game/deal_order.hpp"
 #include "platform/crypto/digest.hpp"
+#include "platform/crypto/hex.hpp"
 #include "platform/json/loose.hpp"
 
 namespace drovik {
@@ -77,7 +78,7 @@ std::optional<object> DealCheck::observe(const object& message) {
 std::optional<object> DealCheck::_answer(const std::string& commitment) {
   std::vector<std::uint8_t> seed(16);
   if (!crypto::random_bytes(seed)) return std::nullopt;
-  const std::string hex = deal_order::to_hex(seed);
+  const std::string hex = crypto::to_hex(seed);
   _sent.emplace_back(commitment, hex);
   while (_sent.size() > KEPT) _sent.pop_front();
   return object{{"t", "seed"}, {"commit", commitment}, {"seed", hex}};
@@ -93,13 +94,13 @@ DealVerdict DealCheck::_judge(const Seen& seen, const object& reveal) const {
   auto check = [&v](bool ok, std::string text) { v.checks.push_back({std::move(text), ok}); };
   v.commitment = json::get_text(reveal, "commit");
   v.server_seed = json::get_text(reveal, "seed");
-  const auto server_seed = deal_order::from_hex(v.server_seed, 32);
+  const auto server_seed = crypto::from_hex(v.server_seed, 32);
   check(!seen.commitment.empty() && v.commitment == seen.commitment,
         "commitment shown before deal");
   bool seed_ok = false;
   if (server_seed) {
     const crypto::Digest hash = crypto::sha256(*server_seed);
-    seed_ok = deal_order::to_hex({hash.begin(), hash.end()}) == seen.commitment;
+    seed_ok = crypto::to_hex(hash) == seen.commitment;
   }
   check(seed_ok, "server seed fits commitment");
 
@@ -110,7 +111,7 @@ DealVerdict DealCheck::_judge(const Seen& seen, const object& reveal) const {
     const std::string hex = entry.is_string() ? std::string(entry.get_string()) : "";
     v.seeds.push_back(hex);
     if (hex.empty()) continue;
-    auto bytes = deal_order::from_hex(hex, 16);
+    auto bytes = crypto::from_hex(hex, 16);
     if (bytes) seeds.push_back(std::move(*bytes));
     seeds_ok = seeds_ok && bytes.has_value();
   }

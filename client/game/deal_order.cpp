@@ -10,13 +10,6 @@ void put_be(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Big-endian 32-bit words of SHA-256(digest || counter as 4 bytes), counter 0, 1, 2, ...
 class Words {
  public:
@@ -92,28 +85,6 @@ Layout lay_out(const std::vector<int>& order, int seats, int dealer,
       out.pile.erase(out.pile.begin());
     }
     if (!bonus(id)) out.floor.push_back(id);
-  }
-  return out;
-}
-
-std::string to_hex(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : bytes) {
-    out.push_back(DIGITS[b >> 4]);
-    out.push_back(DIGITS[b & 15]);
-  }
-  return out;
-}
-
-std::optional<std::vector<std::uint8_t>> from_hex(std::string_view text, std::size_t size) {
-  if (text.size() != size * 2) return std::nullopt;
-  std::vector<std::uint8_t> out(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    const int hi = hex_value(text[2 * i]);
-    const int lo = hex_value(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   return out;
 }

@@ -4,9 +4,6 @@
 // legal move: it only says which card lies where in the shuffled deck.
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/crypto/digest.hpp"
@@ -30,9 +27,5 @@ struct Layout {
 // `is_bonus` tells the bonus cards, which never stay on the floor.
 Layout lay_out(const std::vector<int>& order, int seats, int dealer,
                const std::vector<bool>& is_bonus);
-
-std::string to_hex(const std::vector<std::uint8_t>& bytes);
-// Exactly `size` bytes as hex digits, or nothing.
-std::optional<std::vector<std::uint8_t>> from_hex(std::string_view text, std::size_t size);
 
 }  // namespace drovik::deal_order

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/json.hpp>
 
+#include "platform/crypto/hex.hpp"
+
 namespace drovik::server::fair {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr std::size_t MAX_ACCOUNTS = 64;
 }  // namespace
 
 CommittedDeal::CommittedDeal(const Digest& server_seed)
-    : _seed(server_seed), _commitment(to_hex(sha256(server_seed))) {}
+    : _seed(server_seed), _commitment(crypto::to_hex(crypto::sha256(server_seed))) {}
 
 void CommittedDeal::shown_to(int64_t account_id) {
   if (_shown.size() < MAX_ACCOUNTS) _shown.insert(account_id);
@@ -23,7 +25,7 @@ bool CommittedDeal::offer(int64_t account_id, std::string_view commitment,
                           std::string_view seed_hex) {
   if (commitment != _commitment || !_shown.contains(account_id) || _seeds.contains(account_id))
     return false;
-  auto bytes = from_hex(seed_hex, sizeof(ClientSeed));
+  auto bytes = crypto::from_hex(seed_hex, sizeof(ClientSeed));
   if (!bytes) return false;
   ClientSeed seed{};
   std::copy(bytes->begin(), bytes->end(), seed.begin());
@@ -43,7 +45,7 @@ boost::json::object reveal_json(const CommittedDeal& deal, std::uint64_t round, 
   boost::json::array seed_list;
   for (const auto& seed : seeds) {
     if (seed)
-      seed_list.push_back(boost::json::string(to_hex(*seed)));
+      seed_list.push_back(boost::json::string(crypto::to_hex(*seed)));
     else
       seed_list.push_back(nullptr);
   }
@@ -52,7 +54,7 @@ boost::json::object reveal_json(const CommittedDeal& deal, std::uint64_t round, 
   return {{"round", round},
           {"dealer", dealer},
           {"commit", deal.commitment()},
-          {"seed", to_hex(deal.server_seed())},
+          {"seed", crypto::to_hex(deal.server_seed())},
           {"seeds", std::move(seed_list)},
           {"order", std::move(ids)}};
 }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "server/fair/deck_order.hpp"
-#include "server/fair/digest.hpp"
 
 namespace drovik::server::fair {
 

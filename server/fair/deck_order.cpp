@@ -26,7 +26,7 @@ class WordStream {
   void refill() {
     std::vector<std::uint8_t> input(_digest.begin(), _digest.end());
     put_be(input, _counter++, 4);
-    _block = sha256(input);
+    _block = crypto::sha256(input);
     _used = 0;
   }
 
@@ -54,7 +54,7 @@ Digest deal_digest(const Digest& server_seed, std::uint64_t round,
   for (const auto& seed : seeds) {
     if (seed) message.insert(message.end(), seed->begin(), seed->end());
   }
-  return hmac_sha256(server_seed, message);
+  return crypto::hmac_sha256(server_seed, message);
 }
 
 std::vector<int> deck_order(const Digest& digest, int cards) {

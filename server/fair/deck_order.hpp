@@ -8,9 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "server/fair/digest.hpp"
+#include "platform/crypto/digest.hpp"
 
 namespace drovik::server::fair {
+
+using crypto::Digest;
 
 using ClientSeed = std::array<std::uint8_t, 16>;
 

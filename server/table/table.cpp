@@ -450,9 +450,10 @@ std::optional<fair::CommittedDeal> Table::fresh_deal() {
       b = static_cast<std::uint8_t>(x >> 56);
       x <<= 8;
     }
-    return fair::CommittedDeal(fair::sha256(word));
+    return fair::CommittedDeal(crypto::sha256(word));
   }
-  if (auto seed = fair::random_seed()) return fair::CommittedDeal(*seed);
+  fair::Digest seed{};
+  if (crypto::random_bytes(seed)) return fair::CommittedDeal(seed);
   return std::nullopt;
 }
 

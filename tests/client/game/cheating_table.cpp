@@ -4,6 +4,7 @@
 
 #include "client/game/deal_order.hpp"
 #include "platform/crypto/digest.hpp"
+#include "platform/crypto/hex.hpp"
 
 namespace drovik::test {
 
@@ -15,7 +16,7 @@ using boost::json::object;
 constexpr int CARDS = 51;
 
 std::string hex(const crypto::Digest& d) {
-  return deal_order::to_hex({d.begin(), d.end()});
+  return crypto::to_hex(d);
 }
 
 array list(const std::vector<int>& v) {
@@ -52,7 +53,7 @@ object ScriptedDeal::waiting() const {
 
 std::vector<object> ScriptedDeal::round(const std::string& client_seed) const {
   std::vector<std::vector<std::uint8_t>> seeds;
-  if (auto bytes = deal_order::from_hex(client_seed, 16)) seeds.push_back(*bytes);
+  if (auto bytes = crypto::from_hex(client_seed, 16)) seeds.push_back(*bytes);
   const std::vector<int> order =
       deal_order::shuffle(deal_order::digest(server_seed, 1, seeds), CARDS);
   deal_order::Layout laid = deal_order::lay_out(order, 3, 0, bonus_cards());
@@ -97,7 +98,7 @@ std::vector<object> ScriptedDeal::round(const std::string& client_seed) const {
   object reveal{{"round", 1},
                 {"dealer", 0},
                 {"commit", commitment()},
-                {"seed", deal_order::to_hex(revealed_seed)},
+                {"seed", crypto::to_hex(revealed_seed)},
                 {"seeds", revealed_seeds},
                 {"order", list(revealed_order)}};
   object result_st = played_st;

@@ -7,6 +7,7 @@
 
 #include "client/game/deal_check.hpp"
 #include "client/game/deal_order.hpp"
+#include "platform/crypto/hex.hpp"
 #include "platform/json/loose.hpp"
 #include "tests/client/game/cheating_table.hpp"
 
@@ -122,7 +123,7 @@ TEST(DealOrder, FollowsThePublishedScheme) {
   for (std::size_t i = 0; i < last.size(); ++i) last[i] = static_cast<std::uint8_t>(16 + i);
   // Seat 1 sent no seed and adds nothing.
   const auto digest = deal_order::digest(seed, 7, {std::vector<std::uint8_t>(16, 0xaa), last});
-  EXPECT_EQ(deal_order::to_hex({digest.begin(), digest.end()}),
+  EXPECT_EQ(crypto::to_hex(digest),
             "5a05d6b8a860f61c4535015d68e206b296d39bbbb687245c19bf5a8e7f68ed30");
   const std::vector<int> expected = {12, 31, 35, 44, 24, 9,  42, 32, 15, 25, 14, 8,  16,
                                      4,  18, 5,  23, 13, 34, 20, 38, 19, 0,  30, 21, 50,

@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "platform/crypto/digest.hpp"
+#include "platform/crypto/hex.hpp"
 
 namespace {
 
-using drovik::crypto::Digest;
-
 std::vector<std::uint8_t> bytes(const std::string& text) {
   return {text.begin(), text.end()};
-}
-
-std::string hex(const Digest& d) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out;
-  for (std::uint8_t b : d) {
-    out.push_back(DIGITS[b >> 4]);
-    out.push_back(DIGITS[b & 15]);
-  }
-  return out;
 }
 
 }  // namespace
@@ -43,7 +32,8 @@ TEST(Sha256, MatchesTheStandardsExamples) {
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(hex(drovik::crypto::sha256(c.message)), c.digest) << c.message.size() << " bytes";
+    EXPECT_EQ(drovik::crypto::to_hex(drovik::crypto::sha256(c.message)), c.digest)
+        << c.message.size() << " bytes";
 }
 
 TEST(HmacSha256, MatchesTheRfcTestCases) {
@@ -63,7 +53,8 @@ TEST(HmacSha256, MatchesTheRfcTestCases) {
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(hex(drovik::crypto::hmac_sha256(c.key, c.message)), c.mac) << c.key.size();
+    EXPECT_EQ(drovik::crypto::to_hex(drovik::crypto::hmac_sha256(c.key, c.message)), c.mac)
+        << c.key.size();
 }
 
 TEST(RandomBytes, FillsTheWholeBufferAndNeverRepeats) {

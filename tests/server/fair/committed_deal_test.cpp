@@ -5,9 +5,11 @@
 
 #include <boost/json.hpp>
 
+#include "platform/crypto/hex.hpp"
 #include "server/fair/committed_deal.hpp"
 
 using namespace drovik::server::fair;
+namespace crypto = drovik::crypto;
 
 namespace {
 
@@ -24,7 +26,7 @@ CommittedDeal deal() {
 
 TEST(CommittedDeal, TheCommitmentIsTheSha256OfTheSeed) {
   auto d = deal();
-  EXPECT_EQ(d.commitment(), to_hex(sha256(d.server_seed())));
+  EXPECT_EQ(d.commitment(), crypto::to_hex(crypto::sha256(d.server_seed())));
   EXPECT_EQ(d.commitment().size(), 64u);
 }
 
@@ -61,10 +63,10 @@ TEST(CommittedDeal, TheFirstSeedStaysAndEachAccountHasItsOwn) {
   d.shown_to(2);
   EXPECT_TRUE(d.offer(1, d.commitment(), SEED_A));
   EXPECT_FALSE(d.offer(1, d.commitment(), SEED_B));
-  EXPECT_EQ(to_hex(*d.seed_of(1)), SEED_A);
+  EXPECT_EQ(crypto::to_hex(*d.seed_of(1)), SEED_A);
   EXPECT_FALSE(d.seed_of(2));
   EXPECT_TRUE(d.offer(2, d.commitment(), SEED_B));
-  EXPECT_EQ(to_hex(*d.seed_of(2)), SEED_B);
+  EXPECT_EQ(crypto::to_hex(*d.seed_of(2)), SEED_B);
 }
 
 TEST(CommittedDeal, TheRevealHoldsWhatTheChecksNeed) {
@@ -75,7 +77,7 @@ TEST(CommittedDeal, TheRevealHoldsWhatTheChecksNeed) {
   EXPECT_EQ(reveal.at("round").to_number<int>(), 4);
   EXPECT_EQ(reveal.at("dealer").to_number<int>(), 2);
   EXPECT_EQ(reveal.at("commit").as_string(), d.commitment());
-  EXPECT_EQ(reveal.at("seed").as_string(), to_hex(d.server_seed()));
+  EXPECT_EQ(reveal.at("seed").as_string(), crypto::to_hex(d.server_seed()));
   EXPECT_EQ(boost::json::serialize(reveal.at("seeds")),
             R"([null,"abababababababababababababababab"])");
   EXPECT_EQ(boost::json::serialize(reveal.at("order")), "[2,0,1]");

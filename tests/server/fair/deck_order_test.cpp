@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/crypto/hex.hpp"
 #include "server/fair/deck_order.hpp"
 
 using namespace drovik::server::fair;
+namespace crypto = drovik::crypto;
 
 namespace {
 
@@ -29,11 +31,12 @@ ClientSeed filled(std::uint8_t first, std::uint8_t step) {
 
 TEST(DeckOrder, FollowsThePublishedScheme) {
   const Digest seed = counting_seed();
-  EXPECT_EQ(to_hex(sha256(seed)),
+  EXPECT_EQ(crypto::to_hex(crypto::sha256(seed)),
             "630dcd2966c4336691125448bbb25b4ff412a49c732db2c8abc1b8581bd710dd");
   // Seat 1 sent no seed: it adds nothing to the message.
   const Digest digest = deal_digest(seed, 7, {filled(0xaa, 0), std::nullopt, filled(16, 1)});
-  EXPECT_EQ(to_hex(digest), "5a05d6b8a860f61c4535015d68e206b296d39bbbb687245c19bf5a8e7f68ed30");
+  EXPECT_EQ(crypto::to_hex(digest),
+            "5a05d6b8a860f61c4535015d68e206b296d39bbbb687245c19bf5a8e7f68ed30");
   const std::vector<int> expected = {12, 31, 35, 44, 24, 9,  42, 32, 15, 25, 14, 8,  16,
                                      4,  18, 5,  23, 13, 34, 20, 38, 19, 0,  30, 21, 50,
                                      11, 40, 47, 39, 46, 45, 22, 10, 43, 7,  49, 6,  27,

@@ -6,12 +6,14 @@
 
 #include <boost/json.hpp>
 
+#include "platform/crypto/hex.hpp"
 #include "server/fair/deck_order.hpp"
 #include "tests/server/support/round_checker.hpp"
 #include "tests/server/support/server_fixture.hpp"
 
 namespace json = boost::json;
 namespace fair = drovik::server::fair;
+namespace crypto = drovik::crypto;
 using namespace drovik::server;
 using namespace drovik::server::testing;
 using namespace std::chrono_literals;
@@ -96,9 +98,9 @@ TEST(FairDeal, TheCommitmentComesFirstAndNothingBeforeTheResultGivesTheSeedAway)
   const auto& reveal = reveal_of(*result);
   const std::string seed(reveal.at("seed").as_string());
   EXPECT_EQ(reveal.at("commit").as_string(), shown);
-  auto bytes = fair::from_hex(seed, 32);
+  auto bytes = crypto::from_hex(seed, 32);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(fair::to_hex(fair::sha256(*bytes)), shown);
+  EXPECT_EQ(crypto::to_hex(crypto::sha256(*bytes)), shown);
   // The order and the seed appear only in the result; every update carries the next commitment.
   const std::string order = json::serialize(reveal.at("order"));
   const auto& seen = ws.seen();
@@ -199,10 +201,10 @@ TEST(FairDeal, TheCheckerPassesARealRoundAndFailsATamperedOne) {
          // A seed chosen after the deal hashes to a commitment nobody was shown.
          auto* r = reveal_in(messages);
          if (!r) return false;
-         fair::Digest other{};
+         crypto::Digest other{};
          other.fill(9);
-         (*r)["seed"] = fair::to_hex(other);
-         (*r)["commit"] = fair::to_hex(fair::sha256(other));
+         (*r)["seed"] = crypto::to_hex(other);
+         (*r)["commit"] = crypto::to_hex(crypto::sha256(other));
          auto order = fair::deck_order(fair::deal_digest(other, 1, {}), 51);
          json::array ids;
          for (int id : order) ids.push_back(id);
