@@ -112,7 +112,6 @@ anim::Task<bool> SelfPlay::_play_turn() {
   }
   if (table->snapshot().empty() || table->busy()) co_return true;
   const std::string phase = table->snapshot().phase();
-  if (phase != "result") _result_counted = false;
   if (phase == "waiting") {
     _host_friends(*table);
     co_await _first("table_waiting");
@@ -120,8 +119,11 @@ anim::Task<bool> SelfPlay::_play_turn() {
   }
   if (phase == "result") {
     // A result still shown on a later turn of the loop is the same round: count it once.
-    if (!_result_counted)
+    const std::int64_t round = json::get_int(table->snapshot().state(), "round");
+    if (round != _result_round) {
+      _result_round = round;
       co_await _round_result(json::get_object(table->snapshot().state(), "result"));
+    }
     co_return true;
   }
   if (!table->my_turn() || table->move_pending()) co_return true;
@@ -130,7 +132,6 @@ anim::Task<bool> SelfPlay::_play_turn() {
 }
 
 anim::Task<> SelfPlay::_round_result(boost::json::object result) {
-  _result_counted = true;
   co_await anim::wait(1.0);
   const std::string name = "result_" + std::to_string(_rounds_played);
   // The server may have dealt the next round meanwhile; such a picture shows no result, and a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -60,8 +61,9 @@ class SelfPlay : public gui::Control {
   int _rounds_played = 0;
   double _play_started = 0.0;
   std::set<std::string> _seen;
-  // The result now shown was counted already (cleared by any other phase).
-  bool _result_counted = false;
+  // The round whose result was counted last. Known by its number, not by a phase seen between
+  // results: a round that ends at its own deal goes from result to result between two polls.
+  std::int64_t _result_round = -1;
   bool _left_table = false;
   bool _invite_printed = false;
   bool _start_sent = false;
