@@ -1,8 +1,8 @@
 // Mutated table messages through the table screen, as the link delivers them, with taps at random
-// points between frames. Bounded here (a fixed seed, a few thousand messages, also run under the
-// sanitizers); tests/fuzz/table_fuzz runs the same with more messages and reports the figures.
+// points between frames. Bounded here (a fixed seed, a few thousand messages, a few hundred under
+// the sanitizers); tests/fuzz/table_fuzz runs the same with more messages and reports the figures.
 //
-//   DROVIK_FUZZ_MESSAGES   how many messages (default 2000)
+//   DROVIK_FUZZ_MESSAGES   how many messages (default 2000, 600 under the sanitizers)
 //   DROVIK_FUZZ_SEED       the seed (default 23)
 //
 // Besides not crashing, the screen must stay within bounds after every frame, and the longest
@@ -38,8 +38,22 @@ long env_number(const char* name, long fallback) {
 // flights of one update, the shaken cards, the pile and the opponents' backs.
 constexpr std::size_t MAX_CARDS = 8 * TableBounds::DECK;
 
+// Every message is drawn, and a drawn frame costs some ten times more under the sanitizers: on a
+// busy two-core machine 2000 of them there outlasted CTest's five minutes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long DEFAULT_MESSAGES = 600;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long DEFAULT_MESSAGES = 600;
+#else
+constexpr long DEFAULT_MESSAGES = 2000;
+#endif
+#else
+constexpr long DEFAULT_MESSAGES = 2000;
+#endif
+
 TEST(TableFuzz, MutatedMessagesNeverCrashFreezeOrOverflowTheTable) {
-  const long messages = env_number("DROVIK_FUZZ_MESSAGES", 2000);
+  const long messages = env_number("DROVIK_FUZZ_MESSAGES", DEFAULT_MESSAGES);
   const auto seed = static_cast<std::uint32_t>(env_number("DROVIK_FUZZ_SEED", 23));
   for (const char* room : {"dv-rookie", "mg-rookie"}) {
     SCOPED_TRACE(room);
