@@ -48,7 +48,8 @@ class OwnCluster {
 // The "postgres" database of the run's cluster, empty when none could be had.
 const std::string& cluster_uri() {
   static const std::string uri = [] {
-    std::string shared = read_uri(DROVIK_TEST_POSTGRES_DIR);
+    const char* chosen = std::getenv("DROVIK_TEST_POSTGRES_DIR");
+    std::string shared = read_uri(chosen && *chosen ? chosen : DROVIK_TEST_POSTGRES_DIR);
     if (!shared.empty() && answers(shared)) return shared;
     static OwnCluster own;
     return own.uri();
