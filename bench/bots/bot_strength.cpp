@@ -1,6 +1,7 @@
 // The strength table: every pairing of the random, trivial, easy and strong policies, at three
 // players (one seat against two copies of the opponent) and head to head, seats and dealer
-// rotated, every round from a fixed seed. Prints rounds won, lost and without a winner.
+// rotated, every round from a fixed seed. Prints rounds won, lost and without a winner, and the
+// subject's mean coins per round in stakes (what GO or STOP plays for).
 //
 //   bot_strength [--rounds=N] [--threads=T] [--only=aims]
 //
@@ -56,6 +57,7 @@ class Player {
 
 struct Tally {
   std::atomic<int> won{0}, lost{0}, nagari{0};
+  std::atomic<long long> coins{0};
 };
 
 std::shared_ptr<const Deck> load() {
@@ -92,6 +94,8 @@ void play_round(const std::shared_ptr<const Deck>& deck, int seats, int subject,
     if (!apply(r, r.turn, players[static_cast<std::size_t>(r.turn)].choose(v)).ok()) break;
   }
   if (!r.result) return;
+  if (static_cast<std::size_t>(me) < r.result->coins.size())
+    tally.coins += r.result->coins[static_cast<std::size_t>(me)];
   if (r.result->nagari)
     ++tally.nagari;
   else if (r.result->winner == me)
@@ -112,9 +116,10 @@ void run(const std::shared_ptr<const Deck>& deck, int seats, int subject, int op
     });
   for (auto& t : pool) t.join();
   const int decided = tally.won + tally.lost;
-  std::printf("| %-7s | %-7s | %d | %6d | %6d | %6d | %5.1f %% |\n", POLICIES[subject],
+  std::printf("| %-7s | %-7s | %d | %6d | %6d | %6d | %5.1f %% | %+6.2f |\n", POLICIES[subject],
               POLICIES[opponent], seats, tally.won.load(), tally.lost.load(), tally.nagari.load(),
-              decided > 0 ? 100.0 * tally.won / decided : 0.0);
+              decided > 0 ? 100.0 * tally.won / decided : 0.0,
+              static_cast<double>(tally.coins.load()) / rounds);
   std::fflush(stdout);
 }
 
@@ -137,8 +142,8 @@ int main(int argc, char** argv) {
   }
   const auto deck = load();
   std::printf("%d rounds per row; win %% = won / (won + lost), nagari apart\n\n", rounds);
-  std::printf("| subject | against | seats | won | lost | nagari | win %% |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf("| subject | against | seats | won | lost | nagari | win %% | coins |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
   if (aims) {
     for (int seats : {3, 2})
       for (int opponent : {2, 1}) run(deck, seats, 3, opponent, rounds, threads);
