@@ -1,5 +1,7 @@
-// One redraw of a full mid-round table, and parsing and applying an update of about 1 MiB (the
-// largest message the client accepts), on the offscreen app with a link that never connects.
+// One redraw of a full mid-round table, a typical update (a few KB) parsed, applied and redrawn,
+// and an update of about 1 MiB (the largest message the client accepts) parsed and applied, on
+// the offscreen app with a link that never connects. Messages are parsed as the link parses them
+// (json::parse_message) and handed over as it hands them (moved). Aims are in each label.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -72,16 +74,54 @@ void BM_ParseAndApplyUpdate1MiB(benchmark::State& state) {
     state.PauseTiming();
     t.reopen();
     state.ResumeTiming();
-    const auto message = drovik::json::parse_object(text);
-    t.screen->deliver(*message);
+    auto message = drovik::json::parse_message(text);
+    t.screen->deliver(std::move(*message));
     t.harness.root().free_queued();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetLabel("aim: median <= 8 ms");
   state.counters["events"] =
       static_cast<double>(drovik::json::get_list(*drovik::json::parse_object(text), "ev").size());
   state.counters["floor"] = static_cast<double>(t.floor_cards());
 }
 BENCHMARK(BM_ParseAndApplyUpdate1MiB)->Unit(benchmark::kMillisecond);
+
+// A typical update: the mid-round table with one card moved from the hand to the floor and back
+// by turns, so that every update changes what the table shows. With events the table would
+// animate over many frames; their frames are what bench_screen_frames times.
+void BM_TypicalUpdate(benchmark::State& state) {
+  Table t;
+  const bool paint = state.range(0) != 0;
+  std::string texts[2];
+  for (int i = 0; i < 2; ++i) {
+    object st = mid_round_state();
+    object& view = st["view"].as_object();
+    if (i == 1) {
+      view["hand"].as_array().pop_back();
+      view["floor"].as_array().push_back(48);
+    }
+    texts[i] = boost::json::serialize(object{{"t", "update"}, {"st", st}, {"ev", array()}});
+  }
+  t.harness.step(30);  // images and glyphs loaded outside the timing
+  std::size_t bytes = 0;
+  int turn = 0;
+  for (auto _ : state) {
+    const std::string& text = texts[turn ^= 1];
+    auto message = drovik::json::parse_message(text);
+    t.screen->deliver(std::move(*message));
+    // The frame that shows it: the controls of the previous redraw freed, then painted.
+    if (paint) {
+      t.harness.step();
+    } else {
+      t.harness.root().free_queued();
+    }
+    bytes += text.size();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["message_bytes"] = static_cast<double>(texts[0].size());
+  state.SetLabel(paint ? "and its frame painted (360 x 640)" : "aim: <= 1 ms");
+}
+BENCHMARK(BM_TypicalUpdate)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A burst of updates without events arriving in one frame, as a flooding server sends them: the
 // table is drawn a few times, not once per update.

@@ -34,12 +34,12 @@ std::string cards_word(std::size_t n) {
 DealCheck::DealCheck(std::vector<bool> is_bonus) : _is_bonus(std::move(is_bonus)) {}
 
 std::optional<object> DealCheck::observe(const object& message) {
-  if (json::get_text(message, "t") != "update") return std::nullopt;
+  if (json::get_text_view(message, "t") != "update") return std::nullopt;
   const object& st = json::get_object(message, "st");
   const object& view = json::get_object(st, "view");
   for (const auto& entry : json::get_list(message, "ev")) {
     const object& event = json::to_object(entry);
-    const std::string kind = json::get_text(event, "e");
+    const std::string_view kind = json::get_text_view(event, "e");
     if (kind == "deal") {
       Seen seen;
       seen.round = json::get_int(st, "round");

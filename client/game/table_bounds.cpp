@@ -206,28 +206,38 @@ void bound_state(object& st, int players) {
   if (object* result = record_at(st, "result")) bound_result(*result, players);
 }
 
+// In one pass over the event's fields: a message may hold tens of thousands of events.
 void bound_event(value& entry, int players) {
   object* event = entry.if_object();
   if (!event) return;
-  for (const char* key : {"seat", "from", "to"}) seat_field(*event, key, players);
-  card_field(*event, "card");
-  card_list_field(*event, "cards");
-  count_field(*event, "n");
-  bound_mission(*event);
+  for (auto& field : *event) {
+    const std::string_view key = field.key();
+    value& v = field.value();
+    if (key == "seat" || key == "from" || key == "to") {
+      seat_value(v, players);
+    } else if (key == "card") {
+      card_value(v);
+    } else if (key == "cards") {
+      if (array* list = v.if_array()) card_list(*list);
+    } else if (key == "n") {
+      clamp_number(v, 0, TableBounds::DECK);
+    } else if (key == "mission") {
+      if (object* mission = v.if_object())
+        card_list_field(*mission, "cards", TableBounds::MAX_PICK);
+    }
+  }
 }
 
 }  // namespace
 
 void TableBounds::apply(object& message, int players) {
   players = std::clamp(players, 1, static_cast<int>(DECK));
-  const bool notice = json::get_text(message, "t") != "update";
+  const bool notice = json::get_text_view(message, "t") != "update";
   const std::size_t text_max = notice ? MAX_NOTICE : MAX_TEXT;
   // The events are bounded one by one: their list keeps its length (see the header).
-  value events;
-  if (value* found = message.if_contains("ev"); found && found->is_array()) {
-    events = std::move(*found);
-    *found = nullptr;
-  }
+  // Moved out and back within the message's own storage, so neither move copies the list.
+  value events(message.storage());
+  if (value* found = message.if_contains("ev"); found && found->is_array()) events.swap(*found);
   bound_record(message, text_max, 0);
   if (object* st = record_at(message, "st")) bound_state(*st, players);
   seat_field(message, "seat", players);  // an emote's

@@ -128,7 +128,7 @@ void move_to(std::shared_ptr<anim::Tween>& tween, gui::Control* card, gui::Vec2 
 
 TableEvents::TableEvents(Parts parts) : _parts(std::move(parts)) {}
 
-const TableEvents::Animation* TableEvents::animation_for(const std::string& kind) {
+const TableEvents::Animation* TableEvents::animation_for(std::string_view kind) {
   static const std::map<std::string, Animation, std::less<>> ANIMATIONS{
       {"deal", &TableEvents::_deal},       {"play", &TableEvents::_play},
       {"flip", &TableEvents::_flip},       {"capture", &TableEvents::_capture},
@@ -146,7 +146,7 @@ const TableEvents::Animation* TableEvents::animation_for(const std::string& kind
 // full expression twice (a ?: of strings among them), so none are left there.
 anim::Task<> TableEvents::play(const object& event_ref) {
   const object event = event_ref;  // the caller's message may change while this waits
-  const Animation* animation = animation_for(json::get_text(event, "e"));
+  const Animation* animation = animation_for(json::get_text_view(event, "e"));
   if (!animation) co_return;
   anim::Task<> running = (this->*(*animation))(event);
   co_await running;

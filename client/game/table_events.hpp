@@ -50,7 +50,7 @@ class TableEvents {
 
  private:
   using Animation = anim::Task<> (TableEvents::*)(const boost::json::object& event);
-  static const Animation* animation_for(const std::string& kind);
+  static const Animation* animation_for(std::string_view kind);
 
   anim::Task<> _deal(const boost::json::object& event);
   anim::Task<> _play(const boost::json::object& event);

@@ -35,7 +35,7 @@ void TableScreen::_start_replay() {
   while (_replay.shown() < shown) {
     boost::json::object update = json::to_object(_replay_updates[_replay.advance()]);
     update["ev"] = boost::json::array();
-    deliver(update);
+    deliver(std::move(update));
   }
   if (_replay.shown() == 0) _replay_step();
   _replay_bar->show(_replay);

@@ -88,8 +88,8 @@ void TableScreen::build() {
   _deal_check = std::make_unique<DealCheck>(std::move(is_bonus));
 
   // Bound to the screen's life, which ends the moment it is marked to be freed.
-  _message_link =
-      network().table_message.connect(life(), [this](const boost::json::object& m) { deliver(m); });
+  _message_link = network().table_message.connect(
+      life(), [this](boost::json::object& m) { deliver(std::move(m)); });
   _closed_link = network().table_closed.connect(
       life(), [this](const std::string& reason) { _on_closed(reason); });
   anim::spawn(life(), _join());
@@ -210,11 +210,10 @@ anim::Task<> TableScreen::_confirm_leave() {
 
 // ---- messages from the table
 
-void TableScreen::deliver(const boost::json::object& received) {
+void TableScreen::deliver(boost::json::object m) {
   if (!shown()) return;
-  boost::json::object m = received;
   TableBounds::apply(m, _players);
-  const std::string kind = json::get_text(m, "t");
+  const std::string_view kind = json::get_text_view(m, "t");
   if (kind == "update") {
     // At once, not when the drain reaches it: the deal waits for this seed.
     if (_deal_check) {
@@ -318,7 +317,7 @@ anim::Task<> TableScreen::_drain() {
       if (anim::scheduler().game_now() - started >= ANIMATION_BUDGET) break;
       if (played >= MAX_EVENTS_PLAYED) break;
       const boost::json::object& event = json::to_object(entry);
-      const std::string event_kind = json::get_text(event, "e");
+      const std::string_view event_kind = json::get_text_view(event, "e");
       if (first && event_kind != "deal") continue;
       ++played;
       // A round that ends at its own deal (chongtong) arrives still in the result phase: the

@@ -85,7 +85,7 @@ class TableScreen : public Screen {
 
   // ---- what self-play, tests and benchmarks use
   // Handles a message from the table as if it had come over the link.
-  void deliver(const boost::json::object& message);
+  void deliver(boost::json::object message);
   const std::string& room() const { return _room; }
   // Players at the table: 2 in a Matgo room, 3 otherwise.
   int players() const { return _players; }

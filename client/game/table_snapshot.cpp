@@ -1,6 +1,7 @@
 #include "client/game/table_snapshot.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "client/game/table_geometry.hpp"
@@ -51,7 +52,10 @@ std::string multiplier_tag(std::int64_t shakes_and_bombs) {
 }
 
 void TableSnapshot::apply(boost::json::object state) {
-  _state = std::move(state);
+  // Taken with its own storage (the arena of the message it came in): a move assignment would
+  // copy it into this record's.
+  std::destroy_at(&_state);
+  std::construct_at(&_state, std::move(state));
   _me = static_cast<int>(get_int(_state, "you", -1));
 }
 

@@ -22,12 +22,14 @@ UpdateBacklog::Update UpdateBacklog::pop() {
 
 void UpdateBacklog::pass_over(Update update) {
   const boost::json::object* result = result_of(update.message);
+  // Emplaced, not assigned: an assignment would copy into the storage of the record it
+  // replaces, which may be an older message's arena, growing it with every update passed over.
   if (result) {
-    _passed.result = *result;
-    _passed.result_state = State{state_of(update.message), update.received_at};
+    _passed.result.emplace(*result);
+    _passed.result_state.emplace(State{state_of(update.message), update.received_at});
     _passed.newest_state.reset();
   } else {
-    _passed.newest_state = State{state_of(update.message), update.received_at};
+    _passed.newest_state.emplace(State{state_of(update.message), update.received_at});
   }
 }
 
@@ -46,7 +48,7 @@ const boost::json::object* UpdateBacklog::result_of(const boost::json::object& u
   if (!result || !result->is_object()) return nullptr;
   const boost::json::array& events = json::get_list(update, "ev");
   const bool shown = std::any_of(events.begin(), events.end(), [](const boost::json::value& e) {
-    return json::get_text(json::to_object(e), "e") == "result";
+    return json::get_text_view(json::to_object(e), "e") == "result";
   });
   return shown ? &result->get_object() : nullptr;
 }

@@ -95,8 +95,9 @@ class Net {
   // The app came back to the foreground: bring a wanted link back up if it is down.
   void resumed();
 
-  // Every received message object, in order of arrival.
-  core::Signal<const boost::json::object&> table_message;
+  // Every received message object, in order of arrival. A listener may take the message (move it
+  // out); the listeners after it then see what it left.
+  core::Signal<boost::json::object&> table_message;
   // "lost" when reconnecting gave up; "closed" when an open link closed while not wanted or
   // while a reconnection was already running.
   core::Signal<const std::string&> table_closed;

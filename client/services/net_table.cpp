@@ -80,7 +80,9 @@ void Net::_poll_table() {
   while (_socket) {
     std::optional<std::string> text = _socket->next_message();
     if (!text) break;
-    if (auto message = json::parse_object(*text)) table_message.emit(*message);
+    // Parsed into an arena of its own: the message's parts are freed at once, with the last of
+    // them.
+    if (auto message = json::parse_message(*text)) table_message.emit(*message);
   }
   if (!_socket || !_ws_open || _socket->state() != net::ReadyState::closed) return;
   _drop_socket();

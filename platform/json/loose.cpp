@@ -108,6 +108,12 @@ std::string get_text(const boost::json::object& object, std::string_view key,
   return value ? to_text(*value, def) : std::string(def);
 }
 
+std::string_view get_text_view(const boost::json::object& object, std::string_view key) {
+  const auto* value = find(object, key);
+  const boost::json::string* text = value ? value->if_string() : nullptr;
+  return text ? std::string_view(text->data(), text->size()) : std::string_view();
+}
+
 bool get_flag(const boost::json::object& object, std::string_view key, bool def) {
   const auto* value = find(object, key);
   return value ? to_flag(*value, def) : def;
@@ -137,6 +143,17 @@ std::optional<boost::json::object> parse_object(std::string_view text) {
   auto value = parse(text);
   if (!value || !value->is_object()) return std::nullopt;
   return std::move(value->get_object());
+}
+
+std::optional<boost::json::object> parse_message(std::string_view text) {
+  // The first block holds about as much as the text: a typical update needs one or two blocks.
+  boost::json::storage_ptr arena =
+      boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size() + 1024);
+  boost::system::error_code error;
+  boost::json::value value =
+      boost::json::parse(boost::json::string_view(text.data(), text.size()), error, arena);
+  if (error || !value.is_object()) return std::nullopt;
+  return std::move(value.get_object());
 }
 
 std::string write(const boost::json::value& value) {

@@ -42,6 +42,9 @@ std::int64_t get_int_in(const boost::json::object& object, std::string_view key,
 double get_float(const boost::json::object& object, std::string_view key, double def = 0.0);
 std::string get_text(const boost::json::object& object, std::string_view key,
                      std::string_view def = {});
+// The text of a field as a view into the record, to compare (an event's kind) without a copy;
+// empty when the field is missing or not text. Valid while the record and the field are.
+std::string_view get_text_view(const boost::json::object& object, std::string_view key);
 bool get_flag(const boost::json::object& object, std::string_view key, bool def = false);
 const boost::json::object& get_object(const boost::json::object& object, std::string_view key);
 const boost::json::array& get_list(const boost::json::object& object, std::string_view key);
@@ -50,6 +53,10 @@ const boost::json::array& get_list(const boost::json::object& object, std::strin
 std::optional<boost::json::value> parse(std::string_view text);
 // Nothing when the text is not valid JSON or not an object.
 std::optional<boost::json::object> parse_object(std::string_view text);
+// The same, with every part of the object in one arena of its own, freed at once when the object
+// and every part moved out of it are gone: for large messages that are read and dropped, which
+// then cost no allocation per value and no free at all.
+std::optional<boost::json::object> parse_message(std::string_view text);
 std::string write(const boost::json::value& value);
 
 }  // namespace drovik::json

@@ -11,16 +11,17 @@
 namespace drovik {
 namespace {
 
-boost::json::object bounded(const std::string& text, int players = 3) {
-  auto message = json::parse_object(text);
+// As the link parses them (each message in an arena of its own), or into the default heap.
+boost::json::object bounded(const std::string& text, int players = 3, bool arena = false) {
+  auto message = arena ? json::parse_message(text) : json::parse_object(text);
   EXPECT_TRUE(message) << text;
   boost::json::object out = message ? *message : boost::json::object();
   TableBounds::apply(out, players);
   return out;
 }
 
-std::string bounded_text(const std::string& text, int players = 3) {
-  return json::write(bounded(text, players));
+std::string bounded_text(const std::string& text, int players = 3, bool arena = false) {
+  return json::write(bounded(text, players, arena));
 }
 
 TEST(TableBounds, FieldsTheTableCountsWithAreBounded) {
@@ -55,6 +56,9 @@ TEST(TableBounds, FieldsTheTableCountsWithAreBounded) {
       {"an event's seats, card and count",
        R"({"t":"update","ev":[{"e":"go","seat":9,"n":1e19},{"e":"steal","from":1,"to":-4,"card":-3E2}]})",
        R"({"t":"update","ev":[{"e":"go","seat":-1,"n":51},{"e":"steal","from":1,"to":-1,"card":-1}]})"},
+      {"an event's cards and mission",
+       R"({"t":"update","ev":[{"e":"capture","cards":[-9,1e12]},{"e":"x","mission":{"cards":[1,2,3]}}]})",
+       R"({"t":"update","ev":[{"e":"capture","cards":[-1,2147483647]},{"e":"x","mission":{"cards":[1,2]}}]})"},
       {"a result",
        R"({"t":"update","st":{"result":{"winner":7,"coins":[1,2,3,4],"lines":[{"seat":5}]}}})",
        R"({"t":"update","st":{"result":{"winner":-1,"coins":[1,2,3],"lines":[{"seat":-1}]}}})"},
@@ -64,7 +68,10 @@ TEST(TableBounds, FieldsTheTableCountsWithAreBounded) {
        R"({"t":"update","st":{"you":"2","view":{"hands":"x"}}})",
        R"({"t":"update","st":{"you":"2","view":{"hands":"x"}}})"},
   };
-  for (const Case& c : cases) EXPECT_EQ(bounded_text(c.wire), c.expected) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(bounded_text(c.wire), c.expected) << c.what;
+    EXPECT_EQ(bounded_text(c.wire, 3, true), c.expected) << c.what << " (in an arena)";
+  }
 }
 
 TEST(TableBounds, AHeadToHeadTableHasTwoSeats) {

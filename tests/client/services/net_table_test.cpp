@@ -24,7 +24,7 @@ class NetTableTest : public NetFixture {
     server.reply("/api/match", {200, R"({"table":"t 1"})"});
     make_net(server.url(""));
     set_account({{"id", "p1"}, {"token", "tk"}});
-    net_service->table_message.connect(life.token(), [this](const boost::json::object& message) {
+    net_service->table_message.connect(life.token(), [this](boost::json::object& message) {
       messages.push_back(json::get_text(message, "t"));
     });
     net_service->table_closed.connect(

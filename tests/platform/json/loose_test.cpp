@@ -98,6 +98,9 @@ TEST(LooseReaders, WrongTypesAndMissingFieldsGiveDefaults) {
   EXPECT_EQ(get_text(r, "name"), "KIM");
   EXPECT_EQ(get_text(r, "num"), "");
   EXPECT_EQ(get_text(r, "missing", "dflt"), "dflt");
+  EXPECT_EQ(get_text_view(r, "name"), "KIM");
+  EXPECT_EQ(get_text_view(r, "num"), "");
+  EXPECT_EQ(get_text_view(r, "missing"), "");
   EXPECT_TRUE(get_flag(r, "flag"));
   EXPECT_FALSE(get_flag(r, "zero"));  // a number is not a flag
   EXPECT_TRUE(get_flag(r, "name", true));
@@ -116,6 +119,7 @@ TEST(LooseReaders, WrongTypesAndMissingFieldsGiveDefaults) {
 TEST(LooseParse, BadTextOrANonObjectGivesNothing) {
   for (const char* text : {"", "{", "{\"a\":}", "[1,2]", "3", "\"x\"", "{} trailing"}) {
     EXPECT_FALSE(parse_object(text)) << text;
+    EXPECT_FALSE(parse_message(text)) << text;
   }
   EXPECT_FALSE(parse("nope"));
   EXPECT_TRUE(parse("[1,2]"));
@@ -132,6 +136,24 @@ TEST(LooseParse, KeyOrderSurvivesReadingAndWriting) {
   // Removing a key with the order-keeping erase leaves the others in place.
   parsed->stable_erase("zeta");
   EXPECT_EQ(write(*parsed), R"({"alpha":{"y":2,"b":3},"mid":[3,1,2],"k":"v"})");
+}
+
+TEST(LooseParse, AMessagesPartsOutliveItAndShareItsArena) {
+  const std::string text = R"({"t":"update","st":{"view":{"hand":[1,2,3]},"name":"a long name"}})";
+  auto message = parse_message(text);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(write(*message), text);
+  // Taken out by a move construction, the state keeps the message's arena alive after the
+  // message is gone (an address sanitizer run sees any read of freed memory here).
+  boost::json::object state(std::move(message->at("st").as_object()));
+  EXPECT_EQ(state.storage().get(), message->storage().get());
+  message.reset();
+  EXPECT_EQ(write(state), R"({"view":{"hand":[1,2,3]},"name":"a long name"})");
+  // What it is copied into keeps its own storage.
+  boost::json::object copy;
+  copy = state;
+  EXPECT_NE(copy.storage().get(), state.storage().get());
+  EXPECT_EQ(copy, state);
 }
 
 }  // namespace
