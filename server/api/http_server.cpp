@@ -22,6 +22,8 @@
 #include "server/api/server.hpp"
 #include "server/api/static_files.hpp"
 #include "server/db/open_storage.hpp"
+#include "server/db/storage_pool.hpp"
+#include "server/lobby/lobby_guard.hpp"
 #include "server/lobby/log.hpp"
 #include "server/table/table_manager.hpp"
 
@@ -67,6 +69,9 @@ int64_t steady_ms() {
 struct Core {
   TableManager& tables;
   ApiRouter& router;
+  StorageJobs& storage;
+  LobbyGuard& guard;
+  Clock& clock;
   std::function<void()> reschedule;  // after anything that may move a table's timers
   ConnectionLimits limits;
   ClientAddress client_address;
@@ -239,10 +244,37 @@ class WsSession final : public TableClient, public std::enable_shared_from_this<
     if (!_hello_done) {
       _hello_done = true;
       _timer.cancel();
-      _attached = _core.tables.hello(_table, v.get_object(), this, _address);
-    } else if (_attached) {
+      return check_hello(std::move(v.get_object()));
+    }
+    if (_attached) {
       _core.tables.message(_table, this, v.get_object());
     }
+    _core.reschedule();
+    read();
+  }
+
+  // The hello's token is checked by a storage job; nothing more is read until it is answered,
+  // so the messages after it wait for the table.
+  void check_hello(json::object message) {
+    const auto credentials = TableManager::hello_credentials(message);
+    if (!credentials) return join_table(message, AuthCheck{});  // told to say hello first
+    auto job = [self = shared_from_this(), credentials = *credentials,
+                message = std::move(message)](Storage& storage) -> StorageJobs::Then {
+      const TokenCheck token = Lobby(storage, self->_core.clock).check_token(credentials);
+      return [self, token, message] {
+        self->join_table(message, self->_core.guard.judge(token, self->_address));
+      };
+    };
+    if (_core.storage.run(StorageJobs::Kind::request, std::move(job))) return;
+    send(json::serialize(json::object{{"t", "error"}, {"msg", SERVER_BUSY}, {"fatal", true}}));
+    close();
+    read();
+  }
+
+  void join_table(const json::object& message, const AuthCheck& auth) {
+    // A client that went while its token was checked is still attached, and reading finds it
+    // gone and lets the table know.
+    _attached = _core.tables.hello(_table, message, this, auth);
     _core.reschedule();
     read();
   }
@@ -379,16 +411,21 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
     in.body = std::move(request.body());
     in.address = address;
     _keep_alive = request.keep_alive();
-    HttpResponse out = _core.router.handle(in);
+    // The connection reads nothing more until the answer is out, so its answers keep its order.
+    _core.router.handle(in, [self = shared_from_this(), version = request.version()](
+                                HttpResponse out) { self->answer(std::move(out), version); });
+  }
+
+  void answer(HttpResponse out, unsigned version) {
     _core.reschedule();
-    if (out.delay_ms <= 0) return reply(out.status, std::move(out.body), request.version());
+    if (out.delay_ms <= 0) return reply(out.status, std::move(out.body), version);
     // A failed guess is answered late; the connection reads nothing more meanwhile.
     _timer.expires_after(std::chrono::milliseconds(out.delay_ms));
-    _timer.async_wait([self = shared_from_this(), out = std::move(out),
-                       version = request.version()](beast::error_code ec) mutable {
-      if (ec) return self->shutdown();
-      self->reply(out.status, std::move(out.body), version);
-    });
+    _timer.async_wait(
+        [self = shared_from_this(), out = std::move(out), version](beast::error_code ec) mutable {
+          if (ec) return self->shutdown();
+          self->reply(out.status, std::move(out.body), version);
+        });
   }
 
   void reply(int status, std::string body, unsigned version) {
@@ -472,19 +509,31 @@ std::optional<std::string> read_file(const std::string& path) {
 
 class AsioServer final : public Server {
  public:
-  AsioServer(std::unique_ptr<Storage> storage, std::shared_ptr<const rules::Deck> deck,
+  AsioServer(std::vector<std::unique_ptr<Storage>> connections,
+             std::vector<GuessCounter> guess_counters, std::shared_ptr<const rules::Deck> deck,
              std::unique_ptr<StaticFiles> files, const ServerConfig& config)
-      : _storage(std::move(storage)),
-        _lobby(*_storage, _clock, config.limits),
-        _tables(_lobby, std::move(deck), config.timing,
+      : _guard(_clock, config.limits),
+        _pool(std::move(connections), config.storage_queue,
+              [this](StorageJobs::Then then) {
+                // What a storage job found is answered on the loop, and the tables' timer
+                // follows (a settled round starts its countdown).
+                asio::post(_io, [this, then = std::move(then)] {
+                  then();
+                  reschedule();
+                });
+              }),
+        _tables(_pool, _guard, _clock, std::move(deck), config.timing,
                 config.deal_seed ? *config.deal_seed : std::random_device{}(),
                 config.deal_seed ? DealSeeds::fixed : DealSeeds::random,
                 [this] { return _table_clock.now(); }),
-        _router(_lobby, _tables),
+        _router(_pool, _guard, _clock, _tables),
         _files(std::move(files)),
         _access_log(config.access_log, [this] { flush_access_log_soon(); }),
         _core{_tables,
               _router,
+              _pool,
+              _guard,
+              _clock,
               [this] { reschedule(); },
               config.connections,
               ClientAddress(config.connections.trusted_proxies),
@@ -500,7 +549,7 @@ class AsioServer final : public Server {
         _flush_timer(_io),
         _grace_timer(_io),
         _signals(_io),
-        _guard(asio::make_work_guard(_io)),
+        _work(asio::make_work_guard(_io)),
         _bot_runner(BOT_THREADS, BOT_QUEUE, [this](std::function<void()> done) {
           // A finished search plays its move on the loop, and the tables' timer follows.
           asio::post(_io, [this, done = std::move(done)] {
@@ -512,12 +561,18 @@ class AsioServer final : public Server {
     _tables.strong_bots_at_practice(config.strong_practice);
     _tables.name_tables_after(config.instance);
     _clock.set_offset(config.clock_offset);
+    _guard.load(guess_counters);
     if (config.handle_signals) {
       _signals.add(SIGINT);
       _signals.add(SIGTERM);
       await_signal();
     }
   }
+
+  // Every storage job taken is done before the loop and what the jobs answer to go.
+  ~AsioServer() override { _pool.finish(); }
+  AsioServer(const AsioServer&) = delete;
+  AsioServer& operator=(const AsioServer&) = delete;
 
   // The figures at /metrics, from another address; false with `error` filled when it cannot
   // listen there.
@@ -578,9 +633,11 @@ class AsioServer final : public Server {
     if (_metrics_listener) _metrics_listener->close();
     _tables.close_all();
     _save_timer.cancel();
-    _lobby.save_guess_counters();
+    save_guess_counters();
+    // The storage work already queued (a settlement, the counters) is stored before the stop.
+    _pool.finish();
     _access_log.flush();
-    _guard.reset();
+    _work.reset();
     _io.stop();
   }
 
@@ -616,6 +673,7 @@ class AsioServer final : public Server {
     live.rounds_ended = _tables.rounds_ended();
     live.rounds_last_minute = _tables.rounds_in_last_minute();
     live.storage_errors = _tables.storage_errors();
+    live.storage_waiting = _pool.waiting();
     live.open_connections = static_cast<int>(_core.book.open());
     live.draining = _tables.draining();
     return live;
@@ -681,9 +739,19 @@ class AsioServer final : public Server {
     _save_timer.expires_after(COUNTER_SAVE_INTERVAL);
     _save_timer.async_wait([this](beast::error_code ec) {
       if (ec) return;
-      _lobby.save_guess_counters();
+      save_guess_counters();
       save_counters_later();
     });
+  }
+
+  void save_guess_counters() {
+    auto counters = _guard.counters_to_save();
+    if (!counters) return;
+    auto job = [this, counters = std::move(*counters)](Storage& storage) -> StorageJobs::Then {
+      if (Lobby(storage, _clock).save_guess_counters(counters)) return nullptr;
+      return [this] { _guard.not_saved(); };
+    };
+    if (!_pool.run(StorageJobs::Kind::round, std::move(job))) _guard.not_saved();
   }
 
   // Arms the one timer for the earliest table deadline.
@@ -717,8 +785,8 @@ class AsioServer final : public Server {
 
   Clock _clock;
   TableClock _table_clock;
-  std::unique_ptr<Storage> _storage;
-  Lobby _lobby;
+  LobbyGuard _guard;
+  StoragePool _pool;
   TableManager _tables;
   ApiRouter _router;
   std::unique_ptr<StaticFiles> _files;
@@ -739,7 +807,7 @@ class AsioServer final : public Server {
   asio::steady_timer _flush_timer;
   asio::steady_timer _grace_timer;  // the grace time of a drain, then the farewell
   asio::signal_set _signals;
-  asio::executor_work_guard<asio::io_context::executor_type> _guard;
+  asio::executor_work_guard<asio::io_context::executor_type> _work;
   std::unique_ptr<MetricsListener> _metrics_listener;
   // Last, so that it stops (and its threads stop posting) before the loop and the tables go.
   PooledBotRunner _bot_runner;
@@ -759,11 +827,21 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
     error = "bad card catalogue: " + deck.error;
     return nullptr;
   }
-  auto storage = open_storage(config.db, error);
-  if (!storage) {
-    error = "cannot open the database " + database_label(config.db) + ": " + error;
-    return nullptr;
+  // One connection per storage thread. SQLite has one: it writes one transaction at a time
+  // anyway, and ":memory:" is a database of its connection's own.
+  const bool postgres = names_postgres(config.db);
+  const int threads = postgres ? std::max(1, config.storage_threads) : 1;
+  std::vector<std::unique_ptr<Storage>> connections;
+  for (int i = 0; i < threads; ++i) {
+    auto storage = open_storage(config.db, error);
+    if (!storage) {
+      error = "cannot open the database " + database_label(config.db) + ": " + error;
+      return nullptr;
+    }
+    connections.push_back(std::move(storage));
   }
+  Clock start_clock;
+  std::vector<GuessCounter> counters = Lobby(*connections.front(), start_clock).guess_counters();
   std::unique_ptr<StaticFiles> files;
   if (!config.web_dir.empty()) {
     files = StaticFiles::load(config.web_dir, error);
@@ -772,7 +850,8 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
       return nullptr;
     }
   }
-  auto server = std::make_unique<AsioServer>(std::move(storage), *deck, std::move(files), config);
+  auto server = std::make_unique<AsioServer>(std::move(connections), std::move(counters), *deck,
+                                             std::move(files), config);
   if (!server->listen(config.bind, config.port, error)) return nullptr;
   if (!config.metrics_bind.empty() &&
       !server->serve_metrics(config.metrics_bind, config.metrics_port, error)) {

@@ -67,6 +67,8 @@ std::string Metrics::page(const LiveFigures& live) const {
        "Storage failures: answers of status 500, rounds not settled or kept, hellos not checked.");
   line(out, "drovik_storage_errors_total %llu\n",
        static_cast<unsigned long long>(live.storage_errors + _failed_answers));
+  help(out, "drovik_storage_queue", "gauge", "Storage jobs waiting for a storage thread.");
+  line(out, "drovik_storage_queue %zu\n", live.storage_waiting);
   help(out, "drovik_open_connections", "gauge", "Open client connections.");
   line(out, "drovik_open_connections %d\n", live.open_connections);
   help(out, "drovik_draining", "gauge", "1 while the server lets its last rounds finish.");

@@ -17,7 +17,8 @@ struct LiveFigures {
   int players = 0;  // humans seated at or watching a table
   uint64_t rounds_ended = 0;
   int64_t rounds_last_minute = 0;
-  uint64_t storage_errors = 0;  // besides the answers of status 500
+  uint64_t storage_errors = 0;      // besides the answers of status 500
+  std::size_t storage_waiting = 0;  // storage jobs waiting for a storage thread
   int open_connections = 0;
   bool draining = false;
 };

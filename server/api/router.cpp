@@ -114,11 +114,47 @@ std::string table_id_of(const std::string& target) {
   return percent_decoded(t.substr(PREFIX.size()));
 }
 
-HttpResponse ApiRouter::handle(const HttpRequest& request) {
+void ApiRouter::in_storage(const HttpRequest& request, bool signed_in, Respond respond, Work work) {
+  std::optional<std::string> credentials;
+  if (signed_in) credentials = request.x_player;
+  auto job = [this, credentials = std::move(credentials), address = request.address, respond,
+              work = std::move(work)](Storage& storage) -> StorageJobs::Then {
+    Lobby lobby(storage, _clock);
+    TokenCheck token{AuthStatus::ok, 0, ""};
+    if (credentials) token = lobby.check_token(*credentials);
+    Finish finish = token.status == AuthStatus::ok ? work(lobby, token.account_id) : nullptr;
+    return [this, token, address, respond, finish] {
+      if (finish) return respond(finish());
+      AuthCheck check = _guard.judge(token, address);
+      if (check.status == AuthStatus::failed) return respond(error(500, SERVER_TROUBLE));
+      HttpResponse refused = error(401, SIGN_IN);
+      refused.delay_ms = check.delay_ms;
+      respond(std::move(refused));
+    };
+  };
+  if (!_storage.run(StorageJobs::Kind::request, std::move(job))) {
+    respond(error(503, SERVER_BUSY));
+  }
+}
+
+namespace {
+
+// A finished lobby answer, carried back to the server's thread as it is.
+template <class Operation>
+auto answer(Operation operation) {
+  return [operation](Lobby& lobby, int64_t id) -> std::function<HttpResponse()> {
+    HttpResponse out = to_response(operation(lobby, id));
+    return [out] { return out; };
+  };
+}
+
+}  // namespace
+
+void ApiRouter::handle(const HttpRequest& request, Respond respond) {
   std::string_view target = request.target;
   size_t q = target.find('?');
   std::string_view path = target.substr(0, q);
-  std::string_view query = q == std::string_view::npos ? "" : target.substr(q + 1);
+  std::string query(q == std::string_view::npos ? "" : target.substr(q + 1));
   const std::string& m = request.method;
 
   const std::string_view route_path = route_path_of(path);
@@ -130,76 +166,97 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
     if (r.method == m) route = &r;
   }
   if (!route) {
-    return path_known ? error(405, "That method is not allowed here.")
-                      : error(404, "There is nothing here.");
+    return respond(path_known ? error(405, "That method is not allowed here.")
+                              : error(404, "There is nothing here."));
   }
 
   HttpResponse refusal;
-  std::optional<json::object> body;
+  json::object body;
   if (m == "POST" || m == "PATCH") {
-    body = body_object(request.body, refusal);
-    if (!body) return refusal;
+    auto parsed = body_object(request.body, refusal);
+    if (!parsed) return respond(std::move(refusal));
+    body = std::move(*parsed);
   }
-
-  int64_t id = 0;
-  if (route->auth) {
-    if (!request.x_player) return error(401, SIGN_IN);
-    AuthCheck check = _lobby.authenticate(*request.x_player, request.address);
-    switch (check.status) {
-      case AuthStatus::ok:
-        id = check.account_id;
-        break;
-      case AuthStatus::unknown: {
-        HttpResponse refused = error(401, SIGN_IN);
-        refused.delay_ms = check.delay_ms;
-        return refused;
-      }
-      case AuthStatus::failed:
-        return error(500, SERVER_TROUBLE);
-    }
-  }
+  if (route->auth && !request.x_player) return respond(error(401, SIGN_IN));
 
   if (path == "/api/health") {
     // A stopping server tells a balancer to send new players elsewhere.
-    if (_tables.draining()) return error(503, "The server is restarting.");
-    return {200, R"({"ok":true})"};
+    if (_tables.draining()) return respond(error(503, "The server is restarting."));
+    return respond({200, R"({"ok":true})"});
   }
-  if (path == "/api/player") {
-    return to_response(m == "POST" ? _lobby.create_account(*body, request.address)
-                                   : _lobby.rename(id, *body));
-  }
-  if (path == "/api/me") return to_response(_lobby.me(id));
   if (path == "/api/rooms") {
-    return to_response(
-        _lobby.rooms([this](const std::string& room) { return _tables.online(room); }));
+    return respond(to_response(
+        Lobby::rooms([this](const std::string& room) { return _tables.online(room); })));
   }
-  if (path == "/api/leaderboard")
-    return to_response(_lobby.leaderboard(id, query_value(query, "board")));
-  if (path == "/api/refill") return to_response(_lobby.refill(id));
-  if (path == "/api/rounds") return to_response(_lobby.history().list(id));
-  if (path == STATS) return to_response(_lobby.history().stats(id));
-  if (route_path == ONE_ROUND) {
-    std::string_view round = path.substr(ONE_ROUND.size());
-    if (!round.ends_with(REPLAY))
-      return to_response(_lobby.history().one(id, percent_decoded(round)));
-    round.remove_suffix(REPLAY.size());
-    const auto found = _lobby.history().find(id, percent_decoded(round));
-    if (!found) return to_response(RoundHistory::not_in_history());
-    return to_response(round_replay(*found, _tables.deck()));
+  if (path == "/api/player" && m == "POST") {
+    AccountRecord draft;
+    if (auto bad = Lobby::read_new_account(body, draft)) return respond(to_response(*bad));
+    if (!_guard.allow_new_account(request.address)) {
+      return respond(error(429, "Too many new accounts from here. Please wait a few minutes."));
+    }
+    return in_storage(request, false, respond, answer([draft](Lobby& lobby, int64_t) {
+                        return lobby.create_account(draft);
+                      }));
   }
-  if (path == "/api/login/claim") return to_response(_lobby.claim_login(id));
-  if (path == "/api/quest/claim") return to_response(_lobby.claim_quest(id, *body));
-  if (path == "/api/transfer") return to_response(_lobby.issue_transfer(id));
   if (path == "/api/transfer/claim") {
-    int64_t delay_ms = 0;
-    HttpResponse out = to_response(_lobby.claim_transfer(*body, request.address, delay_ms));
-    out.delay_ms = delay_ms;
-    return out;
+    return in_storage(request, false, respond,
+                      [this, body, address = request.address](Lobby& lobby, int64_t) -> Finish {
+                        TransferClaim claim = lobby.claim_transfer(body);
+                        HttpResponse out = to_response(claim.reply);
+                        std::optional<std::string> wrong = claim.wrong_guess;
+                        return [this, out, wrong, address]() mutable {
+                          if (wrong) out.delay_ms = _guard.failed("code", address, *wrong);
+                          return out;
+                        };
+                      });
   }
-  int64_t delay_ms = 0;
-  HttpResponse out = to_response(_tables.match(id, *body, request.address, delay_ms));
-  out.delay_ms = delay_ms;
-  return out;
+  if (path == "/api/match") {
+    return in_storage(request, true, respond,
+                      [this, body, address = request.address](Lobby& lobby, int64_t id) -> Finish {
+                        std::optional<AccountRecord> account = lobby.account(id);
+                        return [this, account, body, address] {
+                          int64_t delay_ms = 0;
+                          HttpResponse out =
+                              to_response(_tables.match(account, body, address, delay_ms));
+                          out.delay_ms = delay_ms;
+                          return out;
+                        };
+                      });
+  }
+  Work work;
+  if (path == "/api/player") {
+    work = answer([body](Lobby& lobby, int64_t id) { return lobby.rename(id, body); });
+  } else if (path == "/api/me") {
+    work = answer([](Lobby& lobby, int64_t id) { return lobby.me(id); });
+  } else if (path == "/api/leaderboard") {
+    work = answer([board = query_value(query, "board")](Lobby& lobby, int64_t id) {
+      return lobby.leaderboard(id, board);
+    });
+  } else if (path == "/api/refill") {
+    work = answer([](Lobby& lobby, int64_t id) { return lobby.refill(id); });
+  } else if (path == "/api/rounds") {
+    work = answer([](Lobby& lobby, int64_t id) { return lobby.history().list(id); });
+  } else if (path == STATS) {
+    work = answer([](Lobby& lobby, int64_t id) { return lobby.history().stats(id); });
+  } else if (route_path == ONE_ROUND) {
+    std::string_view round = path.substr(ONE_ROUND.size());
+    const bool replay = round.ends_with(REPLAY);
+    if (replay) round.remove_suffix(REPLAY.size());
+    work = answer(
+        [replay, round = percent_decoded(round), deck = _tables.deck()](Lobby& lobby, int64_t id) {
+          if (!replay) return lobby.history().one(id, round);
+          const auto found = lobby.history().find(id, round);
+          if (!found) return RoundHistory::not_in_history();
+          return round_replay(*found, deck);
+        });
+  } else if (path == "/api/login/claim") {
+    work = answer([](Lobby& lobby, int64_t id) { return lobby.claim_login(id); });
+  } else if (path == "/api/quest/claim") {
+    work = answer([body](Lobby& lobby, int64_t id) { return lobby.claim_quest(id, body); });
+  } else {
+    work = answer([](Lobby& lobby, int64_t id) { return lobby.issue_transfer(id); });
+  }
+  in_storage(request, route->auth, respond, std::move(work));
 }
 
 }  // namespace drovik::server

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "server/db/storage_pool.hpp"
 #include "server/lobby/clock.hpp"
-#include "server/lobby/lobby.hpp"
+#include "server/lobby/lobby_guard.hpp"
 #include "server/table/table_clock.hpp"
 #include "server/table/timing.hpp"
 
@@ -31,6 +32,10 @@ struct ServerConfig {
   std::string bind = "127.0.0.1";
   uint16_t port = 8787;  // 0 picks a free port
   std::string db = ":memory:";
+  // Storage threads, one database connection each (PostgreSQL; SQLite always has one), and how
+  // much storage work may wait for them.
+  int storage_threads = 4;
+  StorageQueueLimits storage_queue;
   std::string cards_file;  // the card catalogue
   TableTiming timing;
   int64_t clock_offset = 0;  // seconds added to the lobby's wall clock

@@ -78,7 +78,12 @@ std::string usage() {
          "                       long options' names; the command line wins\n"
          "  --version            the version, then quit\n"
          "  --instance=NAME      with several servers over one database: this one's name (1 to\n"
-         "                       16 of a-z and 0-9), which starts each of its tables' ids\n";
+         "                       16 of a-z and 0-9), which starts each of its tables' ids\n"
+         "  --storage-threads=N  threads, each with its own connection, that run the database\n"
+         "                       work off the thread serving tables (PostgreSQL: 4; SQLite\n"
+         "                       always uses one)\n"
+         "  --storage-queue=N    database requests that may wait for those threads; past it a\n"
+         "                       request is answered 503 \"busy\" at once (256)\n";
 }
 
 std::string default_db_path() {
@@ -186,6 +191,19 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
           config.grace_seconds > 86400) {
         return "--grace needs seconds from 0 to 86400";
       }
+    } else if (key == "--storage-threads") {
+      if (!take() || !number(value, config.storage_threads) || config.storage_threads < 1 ||
+          config.storage_threads > 64) {
+        return "--storage-threads needs a number from 1 to 64";
+      }
+    } else if (key == "--storage-queue") {
+      size_t limit = 0;
+      if (!take() || !number(value, limit) || limit < 1 || limit > 100000) {
+        return "--storage-queue needs a number from 1 to 100000";
+      }
+      config.storage_queue.request_limit = limit;
+      // A finished round's work always has room beyond the requests.
+      config.storage_queue.round_limit = limit + StorageQueueLimits{}.round_limit;
     } else if (key == "--web") {
       if (!take() || value.empty()) return "--web needs the folder of the built page";
       config.web_dir = value;

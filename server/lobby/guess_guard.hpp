@@ -34,6 +34,8 @@ class GuessGuard {
   std::vector<GuessCounter> snapshot(int64_t now) const;
   bool changed() const { return _changed; }
   void saved() { _changed = false; }
+  // What was last saved did not reach the database after all.
+  void changed_since_saved() { _changed = true; }
 
  private:
   struct Count {

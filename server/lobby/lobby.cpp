@@ -71,26 +71,20 @@ std::optional<Reply> read_identity(const json::object& body, bool required, std:
 
 }  // namespace
 
-Lobby::Lobby(Storage& storage, Clock& clock, LobbyLimits limits)
-    : _storage(storage),
-      _clock(clock),
-      _account_limiter(limits.accounts_per_window, limits.window_seconds),
-      _guesses(limits.slow_guesses) {
+Lobby::Lobby(Storage& storage, Clock& clock) : _storage(storage), _clock(clock) {}
+
+std::vector<GuessCounter> Lobby::guess_counters() {
   std::vector<GuessCounter> counters;
   _storage.transaction([&] {
     counters = _storage.load_guess_counters();
     return true;
   });
-  _guesses.load(counters, _clock.now());
+  return counters;
 }
 
-void Lobby::save_guess_counters() {
-  if (!_guesses.changed()) return;
-  auto counters = _guesses.snapshot(_clock.now());
-  if (_storage.transaction([&] { return _storage.save_guess_counters(counters); }) ==
-      TxOutcome::committed) {
-    _guesses.saved();
-  }
+bool Lobby::save_guess_counters(const std::vector<GuessCounter>& counters) {
+  return _storage.transaction([&] { return _storage.save_guess_counters(counters); }) ==
+         TxOutcome::committed;
 }
 
 std::optional<LedgerAudit> Lobby::audit() {
@@ -109,21 +103,16 @@ bool Lobby::move_coins(AccountRecord& a, int64_t delta, std::string_view kind,
   return _storage.move_coins({a.id, delta, std::string(kind), std::string(ref), _clock.now()});
 }
 
-AuthCheck Lobby::authenticate(std::string_view header, const std::string& address) {
-  AuthCheck check;
-  auto refuse = [&](const std::string& target) {
-    check.status = AuthStatus::unknown;
-    check.delay_ms = _guesses.failed("token", address, target, _clock.now());
-    return check;
-  };
+TokenCheck Lobby::check_token(std::string_view header) {
+  TokenCheck check;
   auto colon = header.find(':');
-  if (colon == std::string_view::npos || colon == 0 || colon > 18) return refuse("");
+  if (colon == std::string_view::npos || colon == 0 || colon > 18) return check;
   std::string_view id_text = header.substr(0, colon);
   std::string_view token = header.substr(colon + 1);
-  if (token.empty() || token.size() > 256) return refuse("");
+  if (token.empty() || token.size() > 256) return check;
   int64_t id = 0;
   for (char c : id_text) {
-    if (c < '0' || c > '9') return refuse("");
+    if (c < '0' || c > '9') return check;
     id = id * 10 + (c - '0');
   }
   std::optional<AccountRecord> account;
@@ -136,7 +125,8 @@ AuthCheck Lobby::authenticate(std::string_view header, const std::string& addres
     return check;
   }
   if (!account || !hashes_equal(account->token_hash, token_hash(token))) {
-    return refuse(std::to_string(id));
+    check.target = std::to_string(id);
+    return check;
   }
   check.status = AuthStatus::ok;
   check.account_id = id;
@@ -158,12 +148,11 @@ Reply Lobby::with_account(int64_t id, const std::function<bool(AccountRecord&, R
   return reply;
 }
 
-Reply Lobby::create_account(const json::object& body, const std::string& address) {
-  AccountRecord a;
-  if (auto bad = read_identity(body, true, a.name, a.avatar)) return *bad;
-  if (!_account_limiter.allow(address, _clock.now())) {
-    return error_reply(429, "Too many new accounts from here. Please wait a few minutes.");
-  }
+std::optional<Reply> Lobby::read_new_account(const json::object& body, AccountRecord& draft) {
+  return read_identity(body, true, draft.name, draft.avatar);
+}
+
+Reply Lobby::create_account(AccountRecord a) {
   std::string token = new_token();
   if (token.empty()) return error_reply(500, SERVER_TROUBLE);
   a.token_hash = token_hash(token);
@@ -255,7 +244,7 @@ Reply Lobby::me(int64_t id) {
       Access::read);
 }
 
-Reply Lobby::rooms(const std::function<int(const std::string&)>& online) const {
+Reply Lobby::rooms(const std::function<int(const std::string&)>& online) {
   json::array list;
   for (const Room& r : server::rooms()) {
     json::object o{{"id", r.id},   {"name", r.name},         {"mode", r.mode}, {"stake", r.stake},
@@ -415,35 +404,27 @@ Reply Lobby::issue_transfer(int64_t id) {
   });
 }
 
-int64_t Lobby::wrong_invite_code(const std::string& address, int64_t account_id) {
-  return _guesses.failed("invite", address, "account " + std::to_string(account_id), _clock.now());
-}
-
-Reply Lobby::claim_transfer(const json::object& body, const std::string& address,
-                            int64_t& delay_ms) {
-  delay_ms = 0;
+TransferClaim Lobby::claim_transfer(const json::object& body) {
   std::string raw;
-  if (text_field(body, "code", raw) != Field::ok) return error_reply(400, "Enter a transfer code.");
+  if (text_field(body, "code", raw) != Field::ok)
+    return {error_reply(400, "Enter a transfer code."), std::nullopt};
   // As typed: any case, with spaces or dashes between groups.
   std::string code;
   for (char c : raw) {
     if (c == ' ' || c == '-' || c == '\t') continue;
     code.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
-  if (code.empty()) return error_reply(400, "Enter a transfer code.");
+  if (code.empty()) return {error_reply(400, "Enter a transfer code."), std::nullopt};
   int64_t now = _clock.now();
   bool well_formed = code.size() == TRANSFER_CODE_LENGTH &&
                      code.find_first_not_of(TRANSFER_ALPHABET) == std::string::npos;
   std::string selector = well_formed ? code.substr(0, TRANSFER_SELECTOR_LENGTH) : "";
-  auto wrong = [&] {
-    delay_ms = _guesses.failed("code", address, selector, now);
-    return error_reply(404, BAD_CODE);
-  };
+  auto wrong = [&] { return TransferClaim{error_reply(404, BAD_CODE), selector}; };
   if (!well_formed) return wrong();
   Reply reply;
   bool guessed_wrong = false;
   std::string token = new_token();
-  if (token.empty()) return error_reply(500, SERVER_TROUBLE);
+  if (token.empty()) return {error_reply(500, SERVER_TROUBLE), std::nullopt};
   std::string hash = token_hash(code);
   auto outcome = _storage.transaction([&] {
     std::optional<TransferCode> found;
@@ -487,9 +468,9 @@ Reply Lobby::claim_transfer(const json::object& body, const std::string& address
     reply.body = {{"id", std::to_string(account->id)}, {"token", token}};
     return true;
   });
-  if (outcome == TxOutcome::failed) return error_reply(500, SERVER_TROUBLE);
+  if (outcome == TxOutcome::failed) return {error_reply(500, SERVER_TROUBLE), std::nullopt};
   if (guessed_wrong) return wrong();
-  return reply;
+  return {reply, std::nullopt};
 }
 
 std::optional<AccountRecord> Lobby::account(int64_t id) {

@@ -1,7 +1,9 @@
 #pragma once
 // The lobby: accounts and their tokens, the player snapshot, the login cycle, quests, refills,
 // leaderboards, transfer codes, and the settlement of finished rounds. Every change of coins or
-// claims runs in one storage transaction.
+// claims runs in one storage transaction. A lobby keeps nothing but its storage and clock, so
+// each storage thread makes its own over its own connection; what is kept in memory about
+// callers is the LobbyGuard's, on the server's thread.
 
 #include <boost/json/object.hpp>
 #include <cstdint>
@@ -14,10 +16,8 @@
 
 #include "server/db/storage.hpp"
 #include "server/lobby/clock.hpp"
-#include "server/lobby/guess_guard.hpp"
 #include "server/lobby/progression.hpp"
 #include "server/lobby/quests.hpp"
-#include "server/lobby/rate_limiter.hpp"
 #include "server/lobby/reply.hpp"
 #include "server/lobby/round_history.hpp"
 
@@ -38,17 +38,19 @@ constexpr int BOARD_ROWS = 50;
 
 enum class AuthStatus { ok, unknown, failed };
 
-struct LobbyLimits {
-  int accounts_per_window = 20;  // account creations per address
-  int64_t window_seconds = 600;
-  bool slow_guesses = true;  // hold back the answers to repeated failed tokens and codes
-};
-
-// The answer of a check of credentials: on failure, how long to hold the answer back.
-struct AuthCheck {
+// A check of credentials against the stored account. A refusal names the account it tried
+// (`target`, "" when the header named none), for the count of failed guesses.
+struct TokenCheck {
   AuthStatus status = AuthStatus::unknown;
   int64_t account_id = 0;
-  int64_t delay_ms = 0;
+  std::string target;
+};
+
+// A transfer claim's answer. A code that matched nothing leaves its selector in `wrong_guess`
+// ("" for a malformed code) for the count of failed guesses.
+struct TransferClaim {
+  Reply reply;
+  std::optional<std::string> wrong_guess;
 };
 
 // One human seat of a finished round at a coin table.
@@ -66,27 +68,25 @@ struct SettledSeat {
 
 class Lobby {
  public:
-  Lobby(Storage& storage, Clock& clock, LobbyLimits limits = {});
+  Lobby(Storage& storage, Clock& clock);
 
-  // "x-player: id:token" from a client address → the account id.
-  AuthCheck authenticate(std::string_view header, const std::string& address);
+  // "x-player: id:token" against the stored account.
+  TokenCheck check_token(std::string_view header);
 
-  Reply create_account(const boost::json::object& body, const std::string& address);
+  // Reads the name and avatar of a new account into `draft`; the refusal when they will not do.
+  static std::optional<Reply> read_new_account(const boost::json::object& body,
+                                               AccountRecord& draft);
+  // Stores the account read by read_new_account with its starting coins, and answers its token.
+  Reply create_account(AccountRecord draft);
   Reply rename(int64_t id, const boost::json::object& body);
   Reply me(int64_t id);
-  Reply rooms(const std::function<int(const std::string&)>& online) const;
+  static Reply rooms(const std::function<int(const std::string&)>& online);
   Reply leaderboard(int64_t id, std::string_view board);
   Reply refill(int64_t id);
   Reply claim_login(int64_t id);
   Reply claim_quest(int64_t id, const boost::json::object& body);
   Reply issue_transfer(int64_t id);
-  // A wrong code's reply has `delay_ms` set: how long to hold it back.
-  Reply claim_transfer(const boost::json::object& body, const std::string& address,
-                       int64_t& delay_ms);
-
-  // A wrong invite code of a private table, from `address` by `account_id`: counted with the
-  // other failed guesses; answers how long to hold the reply back.
-  int64_t wrong_invite_code(const std::string& address, int64_t account_id);
+  TransferClaim claim_transfer(const boost::json::object& body);
 
   // The account as it is stored now (for seating at a table).
   std::optional<AccountRecord> account(int64_t id);
@@ -100,9 +100,9 @@ class Lobby {
   Clock& clock() { return _clock; }
   RoundHistory& history() { return _history; }
 
-  // Writes the failed-guess counters if they changed (the server calls it now and then, and at
-  // stop).
-  void save_guess_counters();
+  // The failed-guess counters of the last run, and their replacement.
+  std::vector<GuessCounter> guess_counters();
+  bool save_guess_counters(const std::vector<GuessCounter>& counters);
   // Checks that every balance equals the sum of its movements.
   std::optional<LedgerAudit> audit();
 
@@ -119,8 +119,6 @@ class Lobby {
 
   Storage& _storage;
   Clock& _clock;
-  RateLimiter _account_limiter;
-  GuessGuard _guesses;
   RoundHistory _history{_storage};
 };
 

@@ -358,7 +358,7 @@ void Table::on_message(TableClient* client, const json::object& message, int64_t
   }
   if (t == "ready") {
     seat->ready = true;
-    if (_phase != TablePhase::result) return;
+    if (_phase != TablePhase::result || _settling) return;
     for (const auto& s : _seats) {
       if (s && s->human && s->online && !s->ready) return;
     }
@@ -545,12 +545,8 @@ void Table::deal(int64_t now) {
   _specials.assign(_seats.size(), 0);
   for (auto& seat : _seats) seat->ready = false;
   json::array events = _round->deal_events;
-  if (_round->over) {
-    finish_round(events, now);
-    record_round();
-  } else {
-    schedule_turn(now);
-  }
+  if (_round->over) return end_round(std::move(events), now);
+  schedule_turn(now);
   broadcast(events, now);
 }
 
@@ -642,31 +638,29 @@ std::string Table::act(int index, const rules::Action& action, int64_t now) {
     }
   }
   if (_round->over) {
-    finish_round(events, now);
-    record_round();
-  } else {
-    schedule_turn(now);
+    end_round(std::move(events), now);
+    return "";
   }
+  schedule_turn(now);
   broadcast(events, now);
   return "";
 }
 
-void Table::finish_round(json::array& events, int64_t now) {
+void Table::end_round(json::array events, int64_t now) {
   const rules::RoundResult& r = *_round->result;
   _result = rules::result_json(r);
   _result["deal"] = _reveal;
   if (!has_result_event(events)) events.push_back(json::object{{"e", "result"}});
   _phase = TablePhase::result;
-  _phase_end = _timing.wait_for_players ? -1 : now + _timing.scaled(_timing.result_ms);
+  _phase_end = -1;
   _turn_deadline = -1;
   _bot_due = -1;
   _mult = std::max(1, r.next_mult);
   if (r.winner >= 0) _dealer = r.winner;
 
-  if (_room.stake <= 0) return;
   std::vector<SeatSettlement> humans;
   std::vector<int> human_seats;
-  for (size_t i = 0; i < _seats.size(); ++i) {
+  for (size_t i = 0; _room.stake > 0 && i < _seats.size(); ++i) {
     const auto& seat = _seats[i];
     int64_t delta = i < r.coins.size() ? r.coins[i] : 0;
     if (!seat->human) continue;
@@ -684,14 +678,37 @@ void Table::finish_round(json::array& events, int64_t now) {
     humans.push_back({seat->player.account_id, s, _id + "#" + std::to_string(_round_no)});
     human_seats.push_back(static_cast<int>(i));
   }
-  auto settled = _settler(humans);
+  if (humans.empty()) return show_result(events, now);
+  _settling = true;
+  auto asked = humans;
+  _settler(std::move(humans),
+           [this, alive = std::weak_ptr<int>(_alive), asked, human_seats, events](
+               std::optional<std::vector<SettledSeat>> settled, int64_t at) {
+             if (alive.expired())
+               return;  // the table went meanwhile; the coins are stored all the same
+             _settling = false;
+             apply_settlement(settled, asked, human_seats);
+             show_result(events, at);
+           });
+}
+
+void Table::apply_settlement(const std::optional<std::vector<SettledSeat>>& settled,
+                             const std::vector<SeatSettlement>& asked,
+                             const std::vector<int>& human_seats) {
+  // A seat whose player left while the coins were stored may be empty now.
+  auto still_seated = [&](size_t k) -> Seat* {
+    const auto& seat = _seats[static_cast<size_t>(human_seats[k])];
+    return seat && seat->human && seat->player.account_id == asked[k].account_id ? seat.get()
+                                                                                 : nullptr;
+  };
   json::array& coins = _result["coins"].as_array();
   if (!settled) {
     log_line("table " + _id + ": the round's coins could not be stored");
     for (auto& c : coins) c = 0;
-    for (int i : human_seats) {
-      send_error(_seats[static_cast<size_t>(i)]->client,
-                 "This round's coins could not be saved, so none moved.");
+    for (size_t k = 0; k < human_seats.size(); ++k) {
+      if (Seat* seat = still_seated(k)) {
+        send_error(seat->client, "This round's coins could not be saved, so none moved.");
+      }
     }
     return;
   }
@@ -700,7 +717,7 @@ void Table::finish_round(json::array& events, int64_t now) {
   for (size_t k = 0; k < human_seats.size(); ++k) {
     const auto i = static_cast<size_t>(human_seats[k]);
     const SettledSeat& done = (*settled)[k];
-    _seats[i]->player.coins = done.coins;
+    if (Seat* seat = still_seated(k)) seat->player.coins = done.coins;
     unpaid += done.moved - coins[i].to_number<int64_t>();
     coins[i] = done.moved;
     if (done.level_up.level > 0) {
@@ -709,12 +726,19 @@ void Table::finish_round(json::array& events, int64_t now) {
     }
   }
   if (!level_ups.empty()) _result["levelUps"] = std::move(level_ups);
+  const int winner = _round->result->winner;
   for (size_t i = 0; i < _seats.size(); ++i) {
     auto& seat = _seats[i];
-    if (seat->human) continue;
-    if (static_cast<int>(i) == r.winner) coins[i] = coins[i].to_number<int64_t>() - unpaid;
+    if (!seat || seat->human) continue;
+    if (static_cast<int>(i) == winner) coins[i] = coins[i].to_number<int64_t>() - unpaid;
     seat->player.coins = std::max<int64_t>(0, seat->player.coins + coins[i].to_number<int64_t>());
   }
+}
+
+void Table::show_result(const json::array& events, int64_t now) {
+  _phase_end = _timing.wait_for_players ? -1 : now + _timing.scaled(_timing.result_ms);
+  record_round();
+  broadcast(events, now);
 }
 
 void Table::record_round() {

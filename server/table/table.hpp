@@ -39,10 +39,12 @@ struct Player {
   int64_t coins = 0;
 };
 
-// What a finished round needs from outside: the coins moved for the human seats. Returns the
-// settlement per seat in the order given, or nothing when it could not be stored.
-using Settler =
-    std::function<std::optional<std::vector<SettledSeat>>(const std::vector<SeatSettlement>&)>;
+// What a finished round needs from outside: the coins moved for the human seats, stored
+// elsewhere. `done` gets the settlement per seat in the order given (nothing when it could not
+// be stored) on the table's thread with the time then, at once or later; the table shows the
+// round's result only then.
+using Settled = std::function<void(std::optional<std::vector<SettledSeat>>, int64_t now)>;
+using Settler = std::function<void(std::vector<SeatSettlement>, Settled done)>;
 // Where an ended round goes to be kept, with who sat in it or watched it (the time is the
 // receiver's to fill in).
 using HistorySink = std::function<void(const RoundRecord&, const std::vector<RoundPerson>&)>;
@@ -59,6 +61,8 @@ class Table {
   const std::string& id() const { return _id; }
   const Room& room() const { return _room; }
   TablePhase phase() const { return _phase; }
+  // The round has ended and its coins are being stored: its result is not shown yet.
+  bool settling() const { return _settling; }
 
   // From now on the table is seated by invitation only: no countdown runs until the host starts
   // the first round with "start", and nobody starting it within `private_wait_ms` closes it.
@@ -140,7 +144,13 @@ class Table {
   void play_bot_move(int seat, const rules::Action& move, int64_t now);
   // A search sent to the runner came back.
   void searched(uint64_t ticket, int seat, const rules::Action& move);
-  void finish_round(boost::json::array& events, int64_t now);
+  // The round is over: its result, settled first at a table that plays for coins.
+  void end_round(boost::json::array events, int64_t now);
+  // Puts the stored coins (or, when nothing could be stored, no coins) into the result.
+  void apply_settlement(const std::optional<std::vector<SettledSeat>>& settled,
+                        const std::vector<SeatSettlement>& asked, const std::vector<int>& seats);
+  // Shows the ended round's result to everyone, keeps the round, and starts the countdown.
+  void show_result(const boost::json::array& events, int64_t now);
   // Hands the ended round, its log, deal and result to the history.
   void record_round();
   void broadcast(const boost::json::array& events, int64_t now);
@@ -180,6 +190,7 @@ class Table {
   int64_t _auto_shown_at = INT64_MIN / 2;  // the last update sent for an "auto" toggle
   int64_t _auto_due = -1;                  // a toggle not shown yet goes out then
   bool _finished = false;
+  bool _settling = false;
   std::optional<fair::CommittedDeal> _next_deal;  // its commitment is in every update
   int64_t _seed_wait_end = -1;                    // the deal waits for client seeds until then
   std::optional<rules::Mission> _redeal_mission;  // kept by a redeal of the same round

@@ -52,10 +52,12 @@ class TableManager::Searches : public BotRunner {
   std::string _table_id;
 };
 
-TableManager::TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck,
-                           const TableTiming& timing, uint64_t seed, DealSeeds deal_seeds,
-                           std::function<int64_t()> now_ms)
-    : _lobby(lobby),
+TableManager::TableManager(StorageJobs& storage, LobbyGuard& guard, Clock& clock,
+                           std::shared_ptr<const rules::Deck> deck, const TableTiming& timing,
+                           uint64_t seed, DealSeeds deal_seeds, std::function<int64_t()> now_ms)
+    : _storage(storage),
+      _guard(guard),
+      _clock(clock),
       _deck(std::move(deck)),
       _timing(timing),
       _rng(seed),
@@ -64,14 +66,13 @@ TableManager::TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck
 
 TableManager::~TableManager() = default;
 
-Reply TableManager::match(int64_t account_id, const json::object& body, const std::string& address,
-                          int64_t& delay_ms) {
+Reply TableManager::match(const std::optional<AccountRecord>& account, const json::object& body,
+                          const std::string& address, int64_t& delay_ms) {
   delay_ms = 0;
   if (body.contains("code")) {
     if (_draining) {
       return error_reply(503, "The server is restarting. Please try again in a moment.");
     }
-    auto account = _lobby.account(account_id);
     if (!account) return error_reply(401, "Your account was not found. Please sign in again.");
     return join_by_code(*account, body, address, delay_ms);
   }
@@ -82,8 +83,8 @@ Reply TableManager::match(int64_t account_id, const json::object& body, const st
   if (_draining) {
     return error_reply(503, "The server is restarting. Please try again in a moment.");
   }
-  auto account = _lobby.account(account_id);
   if (!account) return error_reply(401, "Your account was not found. Please sign in again.");
+  const int64_t account_id = account->id;
   if (account->coins < room->min) {
     return error_reply(409, "You need at least " + grouped(room->min) + " coins for this room.");
   }
@@ -122,14 +123,8 @@ Reply TableManager::match(int64_t account_id, const json::object& body, const st
 Table& TableManager::open_table(const Room& room, int64_t now) {
   std::string id =
       (_instance.empty() ? "" : _instance + ".") + room.id + "-" + std::to_string(_next_id++);
-  auto settler =
-      [this](const std::vector<SeatSettlement>& seats) -> std::optional<std::vector<SettledSeat>> {
-    std::vector<SettledSeat> out;
-    if (!_lobby.settle(seats, out)) {
-      ++_storage_errors;
-      return std::nullopt;
-    }
-    return out;
+  auto settler = [this, id](std::vector<SeatSettlement> seats, Settled done) {
+    settle(id, std::move(seats), std::move(done));
   };
   Room seated = room;
   if (seated.bots_only && _strong_practice) seated.strong_bots = true;
@@ -139,15 +134,46 @@ Table& TableManager::open_table(const Room& room, int64_t now) {
   table->keep_history([this](RoundRecord record, const std::vector<RoundPerson>& people) {
     ++_rounds_ended;
     _round_ends.add(_now());
-    record.at = _lobby.clock().now();
-    if (!_lobby.history().record(record, people)) {
-      ++_storage_errors;
-      log_line("table " + record.ref + ": the round could not be kept in the history");
-    }
+    record.at = _clock.now();
+    keep_round(std::move(record), people);
   });
   Table& made = *table;
   _tables.emplace(id, std::move(table));
   return made;
+}
+
+void TableManager::settle(const std::string& table_id, std::vector<SeatSettlement> seats,
+                          Settled done) {
+  auto job = [this, table_id, seats = std::move(seats),
+              done](Storage& storage) -> StorageJobs::Then {
+    std::vector<SettledSeat> out;
+    const bool settled = Lobby(storage, _clock).settle(seats, out);
+    return [this, table_id, settled, out = std::move(out), done] {
+      if (!settled) ++_storage_errors;
+      done(settled ? std::optional(out) : std::nullopt, _now());
+      // The result's countdown runs from now, and the table may go.
+      touched(table_id);
+    };
+  };
+  if (_storage.run(StorageJobs::Kind::round, std::move(job))) return;
+  // Answered in the table's own call: whoever called the table files it afterwards.
+  ++_storage_errors;
+  done(std::nullopt, _now());
+}
+
+void TableManager::keep_round(RoundRecord record, std::vector<RoundPerson> people) {
+  const std::string ref = record.ref;
+  auto job = [this, record = std::move(record),
+              people = std::move(people)](Storage& storage) -> StorageJobs::Then {
+    if (RoundHistory(storage).record(record, people)) return nullptr;
+    return [this, ref = record.ref] {
+      ++_storage_errors;
+      log_line("table " + ref + ": the round could not be kept in the history");
+    };
+  };
+  if (_storage.run(StorageJobs::Kind::round, std::move(job))) return;
+  ++_storage_errors;
+  log_line("table " + ref + ": the round could not be kept in the history");
 }
 
 Reply TableManager::open_private(const Room& room, const Player& player, int64_t now) {
@@ -176,7 +202,7 @@ Reply TableManager::join_by_code(const AccountRecord& account, const json::objec
   std::optional<std::string> table_id = code ? _invites.table_of(*code) : std::nullopt;
   Table* table = table_id ? find(*table_id) : nullptr;
   if (!table || table->finished()) {
-    delay_ms = _lobby.wrong_invite_code(address, account.id);
+    delay_ms = _guard.failed("invite", address, "account " + std::to_string(account.id));
     return error_reply(404,
                        "No table is open with that code. Check it with your friend: a code stops "
                        "working when its table closes.");
@@ -215,14 +241,10 @@ Table* TableManager::find(const std::string& table_id) {
   return it == _tables.end() ? nullptr : it->second.get();
 }
 
-bool TableManager::hello(const std::string& table_id, const json::object& message,
-                         TableClient* client, const std::string& address) {
+std::optional<std::string> TableManager::hello_credentials(const json::object& message) {
   std::string t;
   text_field(message, "t", t);
-  if (t != "hello") {
-    fatal(client, "Say hello first.");
-    return false;
-  }
+  if (t != "hello") return std::nullopt;
   // The client sends the id as stored, text or number; any other value matches no account.
   std::string id, token;
   int64_t numeric_id = 0;
@@ -231,7 +253,17 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
     id = std::to_string(numeric_id);
   }
   text_field(message, "token", token);
-  AuthCheck auth = _lobby.authenticate(id + ":" + token, address);
+  return id + ":" + token;
+}
+
+bool TableManager::hello(const std::string& table_id, const json::object& message,
+                         TableClient* client, const AuthCheck& auth) {
+  std::string t;
+  text_field(message, "t", t);
+  if (t != "hello") {
+    fatal(client, "Say hello first.");
+    return false;
+  }
   if (auth.status == AuthStatus::failed) {
     ++_storage_errors;
     fatal(client, SERVER_TROUBLE);
@@ -284,7 +316,8 @@ BotRunner* TableManager::searches_for(const std::string& table_id) {
 }
 
 bool TableManager::goes(const Table& table) const {
-  return table.finished() || (_draining && table.phase() != TablePhase::playing);
+  return table.finished() ||
+         (_draining && table.phase() != TablePhase::playing && !table.settling());
 }
 
 void TableManager::touched(std::string table_id) {
@@ -340,7 +373,7 @@ void TableManager::drain() {
 
 bool TableManager::rounds_in_play() const {
   for (const auto& [id, table] : _tables) {
-    if (table->phase() == TablePhase::playing) return true;
+    if (table->phase() == TablePhase::playing || table->settling()) return true;
   }
   return false;
 }

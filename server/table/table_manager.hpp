@@ -1,7 +1,8 @@
 #pragma once
 // All tables of the server: matchmaking into rooms, private tables opened and joined by invite
 // code, the "hello" check of a new connection, the routing of messages to a table, and the
-// tables' timers. Empty tables are dropped, and their codes with them.
+// tables' timers. Empty tables are dropped, and their codes with them. A finished round is
+// settled and kept by storage jobs; its table shows the result when the settlement is back.
 
 #include <boost/json/object.hpp>
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "server/db/storage_jobs.hpp"
 #include "server/lobby/lobby.hpp"
+#include "server/lobby/lobby_guard.hpp"
 #include "server/rules/deck.hpp"
 #include "server/table/invite_codes.hpp"
 #include "server/table/minute_count.hpp"
@@ -22,22 +25,26 @@ namespace drovik::server {
 
 class TableManager {
  public:
-  TableManager(Lobby& lobby, std::shared_ptr<const rules::Deck> deck, const TableTiming& timing,
-               uint64_t seed, DealSeeds deal_seeds, std::function<int64_t()> now_ms);
+  TableManager(StorageJobs& storage, LobbyGuard& guard, Clock& clock,
+               std::shared_ptr<const rules::Deck> deck, const TableTiming& timing, uint64_t seed,
+               DealSeeds deal_seeds, std::function<int64_t()> now_ms);
   ~TableManager();
 
-  // POST /api/match: seats the player in the room and answers the table's id. With "private":
-  // true it opens a table of the room for friends and answers its "code" too; with a "code" it
-  // seats the player at the private table of that code. A wrong code is a failed guess from
-  // `address`: `delay_ms` is set to how long to hold the reply back.
-  Reply match(int64_t account_id, const boost::json::object& body, const std::string& address,
-              int64_t& delay_ms);
+  // POST /api/match for the account as stored (none: it was not found): seats the player in
+  // the room and answers the table's id. With "private": true it opens a table of the room for
+  // friends and answers its "code" too; with a "code" it seats the player at the private table
+  // of that code. A wrong code is a failed guess from `address`: `delay_ms` is set to how long
+  // to hold the reply back.
+  Reply match(const std::optional<AccountRecord>& account, const boost::json::object& body,
+              const std::string& address, int64_t& delay_ms);
 
-  // The first message of a connection. On success the client is attached and true returned;
-  // otherwise it was sent a fatal error and closed.
-  // `address` is the client's, for the count of failed tokens.
+  // The "id:token" a connection's first message names, to be checked against the storage
+  // before `hello` is called; none when the message is no "hello".
+  static std::optional<std::string> hello_credentials(const boost::json::object& message);
+  // The first message of a connection, with the check of its credentials. On success the client
+  // is attached and true returned; otherwise it was sent a fatal error and closed.
   bool hello(const std::string& table_id, const boost::json::object& message, TableClient* client,
-             const std::string& address);
+             const AuthCheck& auth);
   void message(const std::string& table_id, TableClient* client,
                const boost::json::object& message);
   void disconnected(const std::string& table_id, TableClient* client);
@@ -97,7 +104,13 @@ class TableManager {
   // What the table's strong bots search through: null without a runner.
   BotRunner* searches_for(const std::string& table_id);
 
-  Lobby& _lobby;
+  // A finished round's coins, settled by a storage job; `done` gets them on this thread.
+  void settle(const std::string& table_id, std::vector<SeatSettlement> seats, Settled done);
+  void keep_round(RoundRecord record, std::vector<RoundPerson> people);
+
+  StorageJobs& _storage;
+  LobbyGuard& _guard;
+  Clock& _clock;
   std::shared_ptr<const rules::Deck> _deck;
   TableTiming _timing;
   rules::Rng _rng;

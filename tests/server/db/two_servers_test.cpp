@@ -16,6 +16,7 @@
 
 #include "server/lobby/lobby.hpp"
 #include "tests/server/db/backends.hpp"
+#include "tests/server/support/new_account.hpp"
 
 namespace json = boost::json;
 using namespace drovik::server;
@@ -36,12 +37,12 @@ class TwoServers : public ::testing::Test {
     for (OneServer& s : _servers) {
       s.storage = _store.open();
       ASSERT_TRUE(s.storage);
-      s.lobby = std::make_unique<Lobby>(*s.storage, s.clock, LobbyLimits{0, 600, false});
+      s.lobby = std::make_unique<Lobby>(*s.storage, s.clock);
       // Both at noon UTC, so that no claim falls on the next day.
       int64_t now = s.clock.now();
       s.clock.advance(utc_day(now) * SECONDS_PER_DAY + SECONDS_PER_DAY / 2 - now);
     }
-    auto made = _servers[0].lobby->create_account({{"name", "Racer"}, {"avatar", 1}}, "10.0.0.1");
+    auto made = new_account(*_servers[0].lobby, {{"name", "Racer"}, {"avatar", 1}});
     ASSERT_EQ(made.status, 200);
     _id = std::stoll(std::string(made.body["id"].as_string()));
   }
@@ -94,10 +95,8 @@ TEST_F(TwoServers, ATransferCodeMovesTheAccountOnce) {
   auto issued = _servers[0].lobby->issue_transfer(_id);
   ASSERT_EQ(issued.status, 200);
   json::object claim{{"code", issued.body["code"]}};
-  auto statuses = race(10, [&](Lobby& lobby, int) {
-    int64_t delay = 0;
-    return lobby.claim_transfer(claim, "10.0.0.2", delay).status;
-  });
+  auto statuses =
+      race(10, [&](Lobby& lobby, int) { return lobby.claim_transfer(claim).reply.status; });
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 500), 0);
 }

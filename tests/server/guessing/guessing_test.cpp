@@ -12,6 +12,8 @@
 #include "server/db/sqlite_storage.hpp"
 #include "server/lobby/credentials.hpp"
 #include "server/lobby/lobby.hpp"
+#include "server/lobby/lobby_guard.hpp"
+#include "tests/server/support/new_account.hpp"
 #include "tests/server/support/server_fixture.hpp"
 
 namespace json = boost::json;
@@ -27,21 +29,38 @@ class Guessing : public ::testing::Test {
     std::string error;
     _storage = open_sqlite_storage(":memory:", error);
     ASSERT_TRUE(_storage) << error;
-    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 600, true});
-    auto made = _lobby->create_account({{"name", "Owner"}, {"avatar", 1}}, "10.0.0.1");
+    _lobby = std::make_unique<Lobby>(*_storage, _clock);
+    auto made = new_account(*_lobby, {{"name", "Owner"}, {"avatar", 1}});
     _id = std::string(made.body["id"].as_string());
     _owner = _id + ":" + std::string(made.body["token"].as_string());
   }
 
   std::string wrong_token() const { return _id + ":" + std::string(48, 'a'); }
+  // As the server answers them: the storage's check, then the guard's count.
+  AuthCheck authenticate(const std::string& header, const std::string& address,
+                         LobbyGuard* guard = nullptr) {
+    return (guard ? *guard : _guard).judge(_lobby->check_token(header), address);
+  }
   Reply claim(const std::string& code, const std::string& address, int64_t& delay) {
-    return _lobby->claim_transfer({{"code", code}}, address, delay);
+    TransferClaim claimed = _lobby->claim_transfer({{"code", code}});
+    delay = claimed.wrong_guess ? _guard.failed("code", address, *claimed.wrong_guess) : 0;
+    return claimed.reply;
+  }
+  // A guard as a restarted server has it: the counters the last one saved.
+  std::unique_ptr<LobbyGuard> restarted_guard() {
+    if (auto counters = _guard.counters_to_save()) {
+      EXPECT_TRUE(_lobby->save_guess_counters(*counters));
+    }
+    auto guard = std::make_unique<LobbyGuard>(_clock, LobbyLimits{0, 600, true});
+    guard->load(_lobby->guess_counters());
+    return guard;
   }
   std::string issue() {
     return std::string(_lobby->issue_transfer(std::stoll(_id)).body["code"].as_string());
   }
 
   Clock _clock;
+  LobbyGuard _guard{_clock, LobbyLimits{0, 600, true}};
   std::unique_ptr<Storage> _storage;
   std::unique_ptr<Lobby> _lobby;
   std::string _id, _owner;
@@ -50,7 +69,7 @@ class Guessing : public ::testing::Test {
 TEST_F(Guessing, FailedTokensFromOneAddressAreAnsweredLaterAndLater) {
   std::vector<int64_t> delays;
   for (int i = 0; i < 10; ++i) {
-    AuthCheck check = _lobby->authenticate("999:" + std::string(48, 'b'), "10.0.0.9");
+    AuthCheck check = authenticate("999:" + std::string(48, 'b'), "10.0.0.9");
     EXPECT_EQ(check.status, AuthStatus::unknown);
     delays.push_back(check.delay_ms);
   }
@@ -62,28 +81,27 @@ TEST_F(Guessing, FailedTokensFromOneAddressAreAnsweredLaterAndLater) {
   }
   EXPECT_LE(delays.back(), GuessGuard::MAX_DELAY_MS);
   // Another address is not slowed by this one.
-  EXPECT_EQ(_lobby->authenticate("998:" + std::string(48, 'b'), "10.0.0.8").delay_ms, 0);
+  EXPECT_EQ(authenticate("998:" + std::string(48, 'b'), "10.0.0.8").delay_ms, 0);
 }
 
 TEST_F(Guessing, FailuresAtOneAccountFromManyAddressesAddUpAndTheOwnerIsNeverHeld) {
   int64_t last = 0;
   for (int i = 0; i < 50; ++i) {
-    last = _lobby->authenticate(wrong_token(), "10.1.0." + std::to_string(i)).delay_ms;
+    last = authenticate(wrong_token(), "10.1.0." + std::to_string(i)).delay_ms;
   }
   EXPECT_EQ(last, GuessGuard::MAX_DELAY_MS);
   // The owner, even from an address that failed too, gets in at once.
-  AuthCheck owner = _lobby->authenticate(_owner, "10.1.0.7");
+  AuthCheck owner = authenticate(_owner, "10.1.0.7");
   EXPECT_EQ(owner.status, AuthStatus::ok);
   EXPECT_EQ(owner.delay_ms, 0);
 }
 
 TEST_F(Guessing, CountersOutliveARestartAndFadeAfterAQuietSpell) {
-  for (int i = 0; i < 8; ++i) _lobby->authenticate(wrong_token(), "10.2.0.1");
-  _lobby->save_guess_counters();
-  Lobby restarted(*_storage, _clock, LobbyLimits{0, 600, true});
-  EXPECT_GT(restarted.authenticate(wrong_token(), "10.2.0.1").delay_ms, 0);
+  for (int i = 0; i < 8; ++i) authenticate(wrong_token(), "10.2.0.1");
+  auto restarted = restarted_guard();
+  EXPECT_GT(authenticate(wrong_token(), "10.2.0.1", restarted.get()).delay_ms, 0);
   _clock.advance(GuessGuard::FORGET_SECONDS + 1);
-  EXPECT_EQ(restarted.authenticate(wrong_token(), "10.2.0.1").delay_ms, 0);
+  EXPECT_EQ(authenticate(wrong_token(), "10.2.0.1", restarted.get()).delay_ms, 0);
 }
 
 TEST_F(Guessing, CodesAreTypeableLongEnoughAndStoredHashed) {
@@ -135,8 +153,8 @@ TEST_F(Guessing, WrongTriesAtOneCodeAreBoundedAcrossAddresses) {
   }
   EXPECT_GT(delay, 0);  // the code's own counter slows them even from fresh addresses
   // Counted at once in the code's row: a new lobby (a restart) sees the same.
-  Lobby restarted(*_storage, _clock, LobbyLimits{0, 600, true});
-  Reply late = restarted.claim_transfer({{"code", code}}, "10.5.0.99", delay);
+  Lobby restarted(*_storage, _clock);
+  Reply late = restarted.claim_transfer({{"code", code}}).reply;
   EXPECT_EQ(late.status, 409);
   EXPECT_TRUE(late.body.contains("error"));
   // The owner asks for a new code, which works.

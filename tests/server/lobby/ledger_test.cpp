@@ -14,6 +14,7 @@
 #include "server/db/migrations.hpp"
 #include "server/db/sqlite_storage.hpp"
 #include "server/lobby/lobby.hpp"
+#include "tests/server/support/new_account.hpp"
 
 namespace json = boost::json;
 namespace fs = std::filesystem;
@@ -32,10 +33,12 @@ TEST(Ledger, EveryMovementIsRecordedWithItsBalance) {
   auto storage = open_sqlite_storage(":memory:", error);
   ASSERT_TRUE(storage) << error;
   Clock clock;
-  Lobby lobby(*storage, clock, LobbyLimits{0, 600, false});
+  Lobby lobby(*storage, clock);
   auto id_of = [](const Reply& r) { return std::stoll(std::string(r.body.at("id").as_string())); };
-  int64_t rich = id_of(lobby.create_account({{"name", "Rich"}, {"avatar", 1}}, "a"));
-  int64_t poor = id_of(lobby.create_account({{"name", "Poor"}, {"avatar", 2}}, "a"));
+  int64_t rich =
+      id_of(drovik::server::testing::new_account(lobby, {{"name", "Rich"}, {"avatar", 1}}));
+  int64_t poor =
+      id_of(drovik::server::testing::new_account(lobby, {{"name", "Poor"}, {"avatar", 2}}));
   ASSERT_EQ(lobby.claim_login(rich).status, 200);
   // A round that takes almost everything from one and gives it to the other.
   std::vector<SeatSettlement> seats = {{rich, {}, "dv-rookie-1#1"}, {poor, {}, "dv-rookie-1#1"}};

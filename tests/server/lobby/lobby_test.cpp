@@ -8,6 +8,7 @@
 
 #include "server/db/sqlite_storage.hpp"
 #include "server/lobby/lobby.hpp"
+#include "tests/server/support/new_account.hpp"
 
 namespace json = boost::json;
 using namespace drovik::server;
@@ -24,13 +25,13 @@ class LobbyTest : public ::testing::Test {
     std::string error;
     _storage = open_sqlite_storage(":memory:", error);
     ASSERT_TRUE(_storage) << error;
-    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 600, false});
+    _lobby = std::make_unique<Lobby>(*_storage, _clock);
     // Start on a Wednesday at noon UTC, so a day forward stays within the week.
     int64_t now = _clock.now();
     int64_t day = utc_day(now);
     while ((day + 3) % 7 != 2) ++day;  // utc_week counts from Monday: 2 is Wednesday
     _clock.advance(day * SECONDS_PER_DAY + SECONDS_PER_DAY / 2 - now);
-    auto made = _lobby->create_account({{"name", "Quester"}, {"avatar", 3}}, "127.0.0.1");
+    auto made = drovik::server::testing::new_account(*_lobby, {{"name", "Quester"}, {"avatar", 3}});
     ASSERT_EQ(made.status, 200);
     _id = std::stoll(std::string(made.body["id"].as_string()));
   }
@@ -173,10 +174,10 @@ TEST_F(LobbyTest, TheWeeklyBoardListsOnlyPlayersWhoWonCoins) {
   RoundStats loss;
   loss.coins = -3100;
   settle(loss);
-  auto made = _lobby->create_account({{"name", "Winner"}, {"avatar", 1}}, "127.0.0.1");
+  auto made = drovik::server::testing::new_account(*_lobby, {{"name", "Winner"}, {"avatar", 1}});
   ASSERT_EQ(made.status, 200);
   const int64_t winner = std::stoll(std::string(made.body["id"].as_string()));
-  made = _lobby->create_account({{"name", "Fresh"}, {"avatar", 2}}, "127.0.0.1");
+  made = drovik::server::testing::new_account(*_lobby, {{"name", "Fresh"}, {"avatar", 2}});
   ASSERT_EQ(made.status, 200);
   const int64_t fresh = std::stoll(std::string(made.body["id"].as_string()));
   std::vector<SettledSeat> out;
@@ -194,7 +195,7 @@ TEST_F(LobbyTest, TheWeeklyBoardListsOnlyPlayersWhoWonCoins) {
 }
 
 TEST_F(LobbyTest, ALoserPaysNoMoreThanItHoldsAndTheWinnerGetsWhatWasPaid) {
-  auto made = _lobby->create_account({{"name", "Winner"}, {"avatar", 0}}, "127.0.0.1");
+  auto made = drovik::server::testing::new_account(*_lobby, {{"name", "Winner"}, {"avatar", 0}});
   ASSERT_EQ(made.status, 200);
   int64_t winner = std::stoll(std::string(made.body["id"].as_string()));
   // The table dealt with an older, larger balance than the loser holds now.

@@ -9,6 +9,7 @@
 
 #include "server/db/sqlite_storage.hpp"
 #include "server/lobby/lobby.hpp"
+#include "tests/server/support/new_account.hpp"
 
 namespace json = boost::json;
 using namespace drovik::server;
@@ -21,11 +22,11 @@ class Names : public ::testing::Test {
     std::string error;
     _storage = open_sqlite_storage(":memory:", error);
     ASSERT_TRUE(_storage) << error;
-    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 600, false});
+    _lobby = std::make_unique<Lobby>(*_storage, _clock);
   }
 
   Reply create(const std::string& name) {
-    return _lobby->create_account({{"name", name}, {"avatar", 1}}, "127.0.0.1");
+    return drovik::server::testing::new_account(*_lobby, {{"name", name}, {"avatar", 1}});
   }
   std::string stored_name(const Reply& made) {
     int64_t id = std::stoll(std::string(made.body.at("id").as_string()));

@@ -23,6 +23,8 @@ class RunningServer {
   ~RunningServer();
 
   uint16_t port() const { return _port; }
+  // Where /metrics is served (with `metrics_bind` set), else 0.
+  uint16_t metrics_port() const { return _server ? _server->metrics_port() : 0; }
   Clock& clock() { return _server->clock(); }
   // Held while a test's players connect: see TableClock.
   TableClock& table_clock() const { return _server->table_clock(); }

@@ -46,10 +46,11 @@ TEST(TableSeats, EveryNameAtATableIsDistinct) {
   for (const char* room_id : {"practice", "dv-rookie", "mg-rookie"}) {
     const Room& room = *find_room(room_id);
     for (uint64_t seed = 0; seed < 200; ++seed) {
-      // Nothing settles here: the test looks at the deal only.
+      // Nothing is stored here (a round over at the deal shows its result at once): the test
+      // looks at the deal only.
       Table table(
           "t", room, rules::testing::test_deck(), TableTiming{},
-          [](const auto&) { return std::nullopt; }, seed, DealSeeds::fixed, 0);
+          [](auto, Settled done) { done(std::nullopt, 0); }, seed, DealSeeds::fixed, 0);
       const std::string human = humans[seed % std::size(humans)];
       ASSERT_TRUE(table.add_player({1, human, 0, 1000000}, 0));
       RecordingClient client;

@@ -111,7 +111,7 @@ struct StrongTable {
               *find_room("mg-pro"),
               rules::testing::test_deck(),
               TableTiming{},
-              [](const auto&) { return std::nullopt; },
+              [](auto, auto) {},
               7,
               DealSeeds::fixed,
               0};

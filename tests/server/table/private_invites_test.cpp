@@ -9,11 +9,18 @@
 #include "server/db/sqlite_storage.hpp"
 #include "server/table/table_manager.hpp"
 #include "tests/server/rules/deck_fixture.hpp"
+#include "tests/server/support/new_account.hpp"
 
 namespace json = boost::json;
 
 namespace drovik::server {
 namespace {
+
+// No round ends at these tables: nothing reaches the storage through jobs.
+class NoStorageJobs final : public StorageJobs {
+ public:
+  bool run(Kind, Job) override { return false; }
+};
 
 class PrivateInvites : public ::testing::Test {
  protected:
@@ -21,13 +28,14 @@ class PrivateInvites : public ::testing::Test {
     std::string error;
     _storage = open_sqlite_storage(":memory:", error);
     ASSERT_TRUE(_storage) << error;
-    _lobby = std::make_unique<Lobby>(*_storage, _clock, LobbyLimits{0, 600, true});
-    _tables = std::make_unique<TableManager>(*_lobby, rules::testing::test_deck(), TableTiming{}, 7,
-                                             DealSeeds::fixed, [this] { return _now; });
+    _lobby = std::make_unique<Lobby>(*_storage, _clock);
+    _tables =
+        std::make_unique<TableManager>(_jobs, _guard, _clock, rules::testing::test_deck(),
+                                       TableTiming{}, 7, DealSeeds::fixed, [this] { return _now; });
   }
 
   int64_t player(const std::string& name, int64_t coins = STARTING_COINS) {
-    auto made = _lobby->create_account({{"name", name}, {"avatar", 1}}, "10.0.0.1");
+    auto made = server::testing::new_account(*_lobby, {{"name", name}, {"avatar", 1}});
     int64_t id = std::stoll(std::string(made.body["id"].as_string()));
     // As a round won or lost elsewhere would leave it.
     EXPECT_TRUE(_storage->move_coins({id, coins - STARTING_COINS, "round", "elsewhere#1", 0}));
@@ -36,7 +44,7 @@ class PrivateInvites : public ::testing::Test {
 
   Reply call(int64_t id, const json::object& body, const std::string& address = "10.0.0.2") {
     _delay = 0;
-    return _tables->match(id, body, address, _delay);
+    return _tables->match(_lobby->account(id), body, address, _delay);
   }
   Reply open(int64_t host, const std::string& room) {
     return call(host, {{"room", room}, {"private", true}});
@@ -49,6 +57,8 @@ class PrivateInvites : public ::testing::Test {
   }
 
   Clock _clock;
+  NoStorageJobs _jobs;
+  LobbyGuard _guard{_clock, LobbyLimits{0, 600, true}};
   int64_t _now = 0;
   int64_t _delay = 0;
   std::unique_ptr<Storage> _storage;

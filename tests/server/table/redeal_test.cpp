@@ -64,7 +64,7 @@ struct PracticeTable {
               *find_room("practice"),
               rules::testing::test_deck(),
               TableTiming{},
-              [](const auto&) { return std::nullopt; },
+              [](auto, auto) {},
               DEAD_FIRST_DEAL,
               DealSeeds::fixed,
               0};
