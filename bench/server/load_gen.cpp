@@ -9,6 +9,10 @@
 //     pid, the share of one core the server used and the tables one core would sustain.
 //     --room=ID seats the players in that room instead of "practice" (at a coin room they
 //     share tables, and every round moves coins).
+//   drovik-load --port=N table-latency --tables=T --seconds=S
+//     T practice tables as above; each seat also sends a message the table answers at once
+//     (an unknown one) every 150 ms, and the time to its answer is what a live table waits for
+//     the server's thread; prints its median, 99th percentile and worst.
 //   --aim=N prints the per-core figure aimed at beside the one measured (with --pid).
 
 #include <unistd.h>
@@ -76,7 +80,7 @@ bool parse(int argc, char** argv, Options& o) {
       o.aim = std::atol(v);
     } else if (const char* v = value("--pid")) {
       o.pid = std::atoi(v);
-    } else if (a == "me" || a == "tables") {
+    } else if (a == "me" || a == "tables" || a == "table-latency") {
       o.mode = a;
     } else {
       std::cerr << "drovik-load: unknown argument " << a << "\n";
@@ -141,7 +145,7 @@ struct Counts {
   long errors = 0;
   long updates = 0;
   long rounds = 0;
-  std::vector<double> latency_ms;  // one entry per counted /api/me request
+  std::vector<double> latency_ms;  // one entry per counted /api/me request or table answer
   bool counting = false;           // only the timed window counts
 };
 
@@ -205,12 +209,19 @@ class MeLoop : public std::enable_shared_from_this<MeLoop> {
   beast::flat_buffer _buffer;
 };
 
-// One seat at a practice table on auto-play that asks for the next round after each result.
+// One seat at a practice table on auto-play that asks for the next round after each result;
+// with `ping`, it also times the table's answer to a message every 150 ms.
 class TableSeat : public std::enable_shared_from_this<TableSeat> {
  public:
   TableSeat(asio::io_context& io, const tcp::endpoint& at, std::string table, std::string who,
-            Counts& counts)
-      : _ws(io), _at(at), _table(std::move(table)), _who(std::move(who)), _counts(counts) {}
+            Counts& counts, bool ping = false)
+      : _ws(io),
+        _at(at),
+        _table(std::move(table)),
+        _who(std::move(who)),
+        _counts(counts),
+        _ping(ping),
+        _timer(io) {}
 
   void start() {
     _ws.next_layer().async_connect(_at, [self = shared_from_this()](beast::error_code ec) {
@@ -224,16 +235,28 @@ class TableSeat : public std::enable_shared_from_this<TableSeat> {
                                                     {"token", self->_who.substr(colon + 1)}}));
             self->send(R"({"t":"auto","on":true})");
             self->read();
+            if (self->_ping) self->ping_later();
           });
     });
   }
 
   void stop() {
     beast::error_code ignored;
+    _timer.cancel();
     _ws.next_layer().close(ignored);
   }
 
  private:
+  void ping_later() {
+    _timer.expires_after(std::chrono::milliseconds(150));
+    _timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (ec) return;
+      self->_pinged = Clock::now();
+      self->_waiting = true;
+      self->send(R"({"t":"ping"})");
+    });
+  }
+
   void read() {
     _ws.async_read(_in, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return;
@@ -244,6 +267,14 @@ class TableSeat : public std::enable_shared_from_this<TableSeat> {
       if (text.find(R"({"e":"result"})") != std::string::npos) {
         if (self->_counts.counting) ++self->_counts.rounds;
         self->send(R"({"t":"ready"})");
+      }
+      if (self->_waiting && text.find("does not know that message") != std::string::npos) {
+        self->_waiting = false;
+        if (self->_counts.counting) {
+          self->_counts.latency_ms.push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - self->_pinged).count());
+        }
+        self->ping_later();
       }
       self->read();
     });
@@ -269,6 +300,10 @@ class TableSeat : public std::enable_shared_from_this<TableSeat> {
   Counts& _counts;
   beast::flat_buffer _in;
   std::deque<std::string> _out;
+  bool _ping;
+  asio::steady_timer _timer;
+  bool _waiting = false;
+  Clock::time_point _pinged;
 };
 
 // Runs the loop for a warm-up second, then counts for the given seconds.
@@ -325,12 +360,22 @@ int run_tables(const Options& o, const tcp::endpoint& at) {
       std::cerr << "drovik-load: cannot seat table " << i << "\n";
       return 1;
     }
-    seats.push_back(std::make_shared<TableSeat>(
-        io, at, json::value_to<std::string>((*match)["table"]), *who, counts));
+    seats.push_back(std::make_shared<TableSeat>(io, at,
+                                                json::value_to<std::string>((*match)["table"]),
+                                                *who, counts, o.mode == "table-latency"));
     seats.back()->start();
   }
   double cpu = 0;
   double wall = timed_window(io, counts, o.seconds, o.pid, cpu);
+  if (o.mode == "table-latency") {
+    for (auto& s : seats) s->stop();
+    auto& lat = counts.latency_ms;
+    std::sort(lat.begin(), lat.end());
+    std::printf(
+        "table latency: %zu answers, median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
+        lat.size(), percentile(lat, 0.5), percentile(lat, 0.99), lat.empty() ? 0.0 : lat.back());
+    return lat.empty() ? 1 : 0;
+  }
   std::printf(
       "tables: %d bot-only tables, %ld updates in %.1f s = %.0f updates/s, %ld rounds "
       "finished, %ld errors",
@@ -354,7 +399,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: drovik-load [--host=H] --port=N me [--connections=C] [--seconds=S] "
                  "[--pid=P]\n"
                  "       drovik-load [--host=H] --port=N tables [--tables=T] [--seconds=S] "
-                 "[--pid=P] [--room=ID]\n";
+                 "[--pid=P] [--room=ID]\n"
+                 "       drovik-load [--host=H] --port=N table-latency [--tables=T] "
+                 "[--seconds=S]\n";
     return 2;
   }
   asio::io_context resolver_io;
@@ -365,5 +412,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   const tcp::endpoint at = found.begin()->endpoint();
-  return o.mode == "me" ? run_me(o, at) : run_tables(o, at);
+  return o.mode == "me" ? run_me(o, at) : run_tables(o, at);  // "tables", "table-latency"
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The server's figures on each database engine, one instance: SQLite in a file against a local
 # PostgreSQL (a throwaway cluster, as the tests start it). Per engine: /api/me throughput and
-# latency over 32 connections; the latency a lone client sees while 32 others load the server
-# (what every other table and player waits behind a storage call); coin tables, whose every round
-# settles in storage.
+# latency over 32 connections; while 32 others load the server with /api/me, the latency a lone
+# client sees and the time four live practice tables wait for an answer (what every other table
+# and player waits behind the storage work); coin tables, whose every round settles in storage.
 #   bench/server/run_storage_load.sh [BUILD_DIR] [SECONDS] [TABLES]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -50,11 +50,14 @@ measure() { # measure LABEL DB
   echo "== $1"
   start_server "$2"
   "$load" --port="$port" me --connections=32 --seconds="$seconds" --pid="$pid"
-  "$load" --port="$port" me --connections=32 --seconds="$((seconds + 2))" >/dev/null &
+  "$load" --port="$port" me --connections=32 --seconds="$((2 * seconds + 6))" >/dev/null &
   local others=$!
   sleep 1
   echo -n "lone client beside 32 others: "
   "$load" --port="$port" me --connections=1 --seconds="$seconds" | sed -n 's/^me latency: //p'
+  echo -n "live tables beside 32 others: "
+  "$load" --port="$port" table-latency --tables=4 --seconds="$seconds" |
+    sed -n 's/^table latency: //p'
   wait "$others" || true
   "$load" --port="$port" tables --tables="$tables" --room=dv-rookie --seconds="$seconds" --pid="$pid"
   echo "server memory: peak $(sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$pid/status")"

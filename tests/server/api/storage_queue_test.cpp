@@ -6,53 +6,18 @@
 // length at /metrics), never for a time.
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <boost/asio.hpp>
 #include <future>
-#include <thread>
 
+#include "tests/server/support/outside_postgres.hpp"
 #include "tests/server/support/server_fixture.hpp"
 #include "tests/server/support/test_postgres.hpp"
 
 using namespace drovik::server;
 using namespace drovik::server::testing;
-using namespace std::chrono_literals;
 
 namespace {
-
-// A connection of our own to the test database.
-class Outside {
- public:
-  explicit Outside(const std::string& uri) : _conn(PQconnectdb(uri.c_str())) {}
-  ~Outside() { PQfinish(_conn); }
-  Outside(const Outside&) = delete;
-  Outside& operator=(const Outside&) = delete;
-
-  bool ok() const { return PQstatus(_conn) == CONNECTION_OK; }
-  // Runs `sql`; its first value, or "" when it has none. A failure fails the test.
-  std::string run(const std::string& sql) {
-    PGresult* r = PQexec(_conn, sql.c_str());
-    const auto status = PQresultStatus(r);
-    EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-        << sql << ": " << PQerrorMessage(_conn);
-    std::string value = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return value;
-  }
-
- private:
-  PGconn* _conn;
-};
-
-// Polls until `done` holds; false after a minute, which only a broken server takes.
-bool eventually(const std::function<bool()>& done) {
-  for (auto until = std::chrono::steady_clock::now() + 60s;
-       std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(5ms)) {
-    if (done()) return true;
-  }
-  return false;
-}
 
 int64_t queue_length(const RunningServer& s) {
   const std::string page = http_call(s.metrics_port(), "GET", "/metrics").text;
@@ -73,7 +38,7 @@ TEST(StorageQueue, AFullQueueAnswersBusyAtOnceAndTheWaitingAreAnsweredInOrder) {
   const std::string ann = s.new_player("Ann");
   const std::string bo = s.new_player("Bo");
 
-  Outside holder(db.uri()), watcher(db.uri());
+  OutsidePostgres holder(db.uri()), watcher(db.uri());
   ASSERT_TRUE(holder.ok() && watcher.ok());
   holder.run("BEGIN");
   holder.run("LOCK TABLE accounts IN ACCESS EXCLUSIVE MODE");
