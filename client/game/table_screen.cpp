@@ -243,7 +243,8 @@ void TableScreen::deliver(boost::json::object m) {
 
 void TableScreen::_on_closed(const std::string& reason) {
   if (!shown() || reason != "lost") return;
-  anim::spawn(life(), _dialog_then(LOST_LINK, "home"));
+  _lost_link_notice = LOST_LINK;
+  anim::spawn(life(), _dialog_then(_lost_link_notice, "home"));
 }
 
 // ---- the update pipeline

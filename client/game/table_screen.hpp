@@ -108,6 +108,8 @@ class TableScreen : public Screen {
   const ReplayCursor& replay_cursor() const { return _replay; }
   ReplayBar* replay_bar() const { return _replay_bar; }
   const OpenHands& open_hands() const { return *_open_hands; }
+  // The message the screen shows once reconnecting to the table gave up; empty until then.
+  const std::string& lost_link_notice() const { return _lost_link_notice; }
 
  protected:
   // Plays one event to its end. Virtual so tests can watch the pipeline without animations.
@@ -219,6 +221,7 @@ class TableScreen : public Screen {
 
   core::Connection _message_link;
   core::Connection _closed_link;
+  std::string _lost_link_notice;
 };
 
 }  // namespace drovik

@@ -110,6 +110,12 @@ anim::Task<bool> SelfPlay::_play_turn() {
     _left_table = true;
     co_return false;
   }
+  if (!table->lost_link_notice().empty()) {
+    // The server went away: the run ends on the message the player is shown.
+    print_line("TABLE_LOST " + table->lost_link_notice());
+    co_await _shots.take("table_lost");
+    co_return false;
+  }
   if (table->snapshot().empty() || table->busy()) co_return true;
   const std::string phase = table->snapshot().phase();
   if (phase == "waiting") {

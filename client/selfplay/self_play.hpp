@@ -21,7 +21,9 @@ class TableScreen;
 // table with a fixed policy, saving numbered screenshots and printing progress lines. It only
 // replaces the player's taps; the screens and the server are the real ones. It quits the app at
 // the end. With "--host" it opens a friends' table instead, prints its code ("INVITE <code>")
-// and starts it once a friend sits; with "--join=CODE" it plays at that friends' table.
+// and starts it once a friend sits; with "--join=CODE" it plays at that friends' table. When
+// the link to the table is lost for good it prints "TABLE_LOST <the message shown>", captures
+// "table_lost" and ends the run as failed (fewer rounds than asked).
 class SelfPlay : public gui::Control {
  public:
   // Play ends after this long even when fewer rounds were played.

@@ -165,10 +165,12 @@ TEST(TableScreenFlow, LostLinkAsksThenGoesHomeAndAPlainCloseChangesNothing) {
   t.h().step();
   EXPECT_TRUE(
       WatchedTableHarness::labels_with(t.screen(), "Lost connection to the table.").empty());
+  EXPECT_EQ(t.screen().lost_link_notice(), "");
   network().table_closed.emit("lost");
   t.h().step();
   EXPECT_FALSE(
       WatchedTableHarness::labels_with(t.screen(), "Lost connection to the table.").empty());
+  EXPECT_EQ(t.screen().lost_link_notice(), "Lost connection to the table.");
   press(t, "OK");
   EXPECT_EQ(where(t), "HomeStandIn");
 }
