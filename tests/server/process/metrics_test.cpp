@@ -107,7 +107,9 @@ TEST_F(Metrics, RequestsAreCountedByRouteWhateverThePath) {
 }
 
 TEST_F(Metrics, TablesPlayersAndRoundsAreShown) {
-  start({"--deal-seed=1"});
+  // The seat is held for the test's socket: at the time scale of the tests an unclaimed seat
+  // is given away after 100 ms, which a loaded machine can take to send the hello.
+  start({"--deal-seed=1", "--wait-for-players"});
   ServerProcess& s = *_server;
   const std::string who = s.new_player();
   auto match = s.call("POST", "/api/match", R"({"room":"practice"})", who);
