@@ -26,27 +26,39 @@ bool has_event(const json::object& m, const char* e) {
   return false;
 }
 
-// Sits at a practice table and plays the first legal move until the round's result.
+// Sits at a practice table and plays the first legal move until the round's result. The tables'
+// time stands still from the match to the first update, so that the seat is not given away while
+// a slow machine is still connecting.
 bool play_a_round(const RunningServer& s, const std::string& who, WsClient& ws) {
+  s.table_clock().hold();
+  bool held = true;
+  auto let_go = [&] {
+    if (held) s.table_clock().release();
+    held = false;
+  };
   auto r = s.call("POST", "/api/match", R"({"room":"practice"})", who);
   if (r.status != 200 ||
-      !ws.connect(s.port(), "/api/table/" + std::string(r.json["table"].as_string())))
+      !ws.connect(s.port(), "/api/table/" + std::string(r.json["table"].as_string()))) {
+    let_go();
     return false;
+  }
   ws.send({{"t", "hello"},
            {"id", who.substr(0, who.find(':'))},
            {"token", who.substr(who.find(':') + 1)}});
-  return ws
-      .wait_for(
-          [&](const json::object& m) {
-            if (has_event(m, "result")) return true;
-            if (m.contains("st")) {
-              const auto& legal = m.at("st").at("legal").as_array();
-              if (!legal.empty()) ws.send({{"t", "act"}, {"a", legal[0]}});
-            }
-            return false;
-          },
-          20s)
-      .has_value();
+  const bool ended = ws.wait_for(
+                           [&](const json::object& m) {
+                             if (m.contains("st")) let_go();
+                             if (has_event(m, "result")) return true;
+                             if (m.contains("st")) {
+                               const auto& legal = m.at("st").at("legal").as_array();
+                               if (!legal.empty()) ws.send({{"t", "act"}, {"a", legal[0]}});
+                             }
+                             return false;
+                           },
+                           20s)
+                         .has_value();
+  let_go();
+  return ended;
 }
 
 std::shared_ptr<const drovik::rules::Deck> deck() {

@@ -27,6 +27,8 @@ TEST(InstanceName, StartsEveryTableIdAndTheTableAnswersThere) {
     config.instance = c.instance;
     RunningServer s(config);
     std::string who = s.new_player();
+    // The tables' time stands still until the first update: no seat is given away meanwhile.
+    s.table_clock().hold();
     auto match = s.call("POST", "/api/match", json::serialize(json::object{{"room", c.room}}), who);
     ASSERT_EQ(match.status, 200) << match.text;
     std::string table(match.json["table"].as_string());
@@ -40,6 +42,7 @@ TEST(InstanceName, StartsEveryTableIdAndTheTableAnswersThere) {
              {"token", who.substr(who.find(':') + 1)}});
     auto update = ws.wait_for(
         [](const json::object& m) { return m.contains("t") && m.at("t") != "pong"; }, 5s);
+    s.table_clock().release();
     ASSERT_TRUE(update) << table;
     EXPECT_EQ(update->at("t"), "update") << json::serialize(*update);
   }

@@ -50,20 +50,26 @@ std::string commit_of(const json::object& m) {
   return it != st(m).end() && it->value().is_string() ? std::string(it->value().as_string()) : "";
 }
 
-// Sits at a fresh practice table: the first update comes back.
+// Sits at a fresh practice table: the first update comes back. The tables' time stands still
+// until then, so that the seat is not given away while a slow machine is still connecting.
 std::optional<json::object> sit(WsClient& ws, const RunningServer& s, bool sends_seeds) {
   const std::string who = s.new_player("Fair");
+  s.table_clock().hold();
   auto r = s.call("POST", "/api/match", R"({"room":"practice"})", who);
   EXPECT_EQ(r.status, 200) << r.text;
   if (r.status != 200 ||
-      !ws.connect(s.port(), "/api/table/" + std::string(r.json["table"].as_string())))
+      !ws.connect(s.port(), "/api/table/" + std::string(r.json["table"].as_string()))) {
+    s.table_clock().release();
     return std::nullopt;
+  }
   json::object hello{{"t", "hello"},
                      {"id", who.substr(0, who.find(':'))},
                      {"token", who.substr(who.find(':') + 1)}};
   if (sends_seeds) hello["seeds"] = true;
   ws.send(hello);
-  return ws.next(5s);
+  auto first = ws.next(5s);
+  s.table_clock().release();
+  return first;
 }
 
 // Plays the first legal move whenever it is this client's turn, until a result arrives.
