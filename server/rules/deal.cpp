@@ -93,7 +93,7 @@ Round lay_out(std::shared_ptr<const Deck> deck, const RoundConfig& config,
       continue;
     }
     r.captured[static_cast<std::size_t>(config.dealer)].push_back(id);
-    ev.push_back(events::bonus(config.dealer));
+    ev.push_back(event_json(events::bonus(config.dealer)));
     if (r.pile.empty()) {
       r.floor.erase(r.floor.begin() + static_cast<long>(i));
       continue;
@@ -120,8 +120,9 @@ void check_chongtong(Round& r) {
   for (int k = 0; k < r.seats; ++k) {
     const int seat = (r.config.dealer + k) % r.seats;
     if (chongtong_month(*r.deck, r.hands[static_cast<std::size_t>(seat)]) == 0) continue;
-    r.deal_events.push_back(events::special(seat, "chongtong"));
-    steps::finish(r, seat, "chongtong", r.deal_events);
+    Events ev{events::special(seat, "chongtong")};
+    steps::finish(r, seat, "chongtong", ev);
+    for (const Event& e : ev) r.deal_events.push_back(event_json(e));
     return;
   }
 }
@@ -218,7 +219,9 @@ Outcome<Round> round_from_position(std::shared_ptr<const Deck> deck, const Round
   r.turn = p.turn >= 0 ? p.turn : config.dealer;
   if (!steps::can_act(r, r.turn)) {
     r.turn = (r.turn + config.seats - 1) % config.seats;
-    steps::advance(r, r.deal_events);
+    Events ev;
+    steps::advance(r, ev);
+    for (const Event& e : ev) r.deal_events.push_back(event_json(e));
   }
   return R::ok(std::move(r));
 }

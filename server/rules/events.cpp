@@ -1,15 +1,74 @@
 #include "server/rules/events.hpp"
 
-namespace drovik::rules::events {
+namespace drovik::rules {
 namespace {
 
-boost::json::array ints(const std::vector<int>& v) {
+boost::json::array ints(const boost::container::static_vector<int, 4>& v) {
   boost::json::array a;
+  a.reserve(v.size());
   for (int x : v) a.push_back(x);
   return a;
 }
 
+Event of(EventKind kind, int seat) {
+  Event e;
+  e.kind = kind;
+  e.seat = seat;
+  return e;
+}
+
+Event with_cards(EventKind kind, int seat, const std::vector<int>& cards) {
+  Event e = of(kind, seat);
+  e.cards.assign(cards.begin(), cards.end());
+  return e;
+}
+
 }  // namespace
+
+boost::json::object event_json(const Event& e) {
+  switch (e.kind) {
+    case EventKind::Play:
+      return {{"e", "play"}, {"seat", e.seat}, {"card", e.card}};
+    case EventKind::Flip:
+      return {{"e", "flip"}, {"card", e.card}};
+    case EventKind::Capture:
+      return {{"e", "capture"}, {"seat", e.seat}, {"cards", ints(e.cards)}};
+    case EventKind::Steal:
+      return {{"e", "steal"}, {"card", e.card}, {"from", e.from}, {"to", e.to}};
+    case EventKind::Bonus:
+      return {{"e", "bonus"}, {"seat", e.seat}};
+    case EventKind::Special:
+      return {{"e", "special"}, {"seat", e.seat}, {"kind", e.special}};
+    case EventKind::Bomb:
+      return {{"e", "bomb"}, {"seat", e.seat}, {"cards", ints(e.cards)}};
+    case EventKind::Shake:
+      return {{"e", "shake"}, {"seat", e.seat}, {"cards", ints(e.cards)}};
+    case EventKind::Go:
+      return {{"e", "go"}, {"seat", e.seat}, {"n", e.n}};
+    case EventKind::Stop:
+      return {{"e", "stop"}, {"seat", e.seat}, {"reason", e.reason}};
+    case EventKind::Nagari:
+      return {{"e", "nagari"}};
+    case EventKind::Pass:
+      return {{"e", "pass"}};
+    case EventKind::Drovik:
+      return {{"e", "drovik"}};
+    case EventKind::Result:
+      return {{"e", "result"}};
+  }
+  return {{"e", "result"}};
+}
+
+boost::json::array events_json(const Events& events) {
+  boost::json::array a;
+  a.reserve(events.size());
+  for (const Event& e : events) a.push_back(event_json(e));
+  return a;
+}
+
+}  // namespace drovik::rules
+
+namespace drovik::rules::events {
 
 boost::json::object deal(const boost::json::object& mission, int mult) {
   return {{"e", "deal"}, {"mission", mission}, {"mult", mult}};
@@ -17,38 +76,52 @@ boost::json::object deal(const boost::json::object& mission, int mult) {
 boost::json::object redeal(int month) {
   return {{"e", "redeal"}, {"month", month}};
 }
-boost::json::object play(int seat, int card) {
-  return {{"e", "play"}, {"seat", seat}, {"card", card}};
+Event play(int seat, int card) {
+  Event e = of(EventKind::Play, seat);
+  e.card = card;
+  return e;
 }
-boost::json::object flip(int card) {
-  return {{"e", "flip"}, {"card", card}};
+Event flip(int card) {
+  Event e = of(EventKind::Flip, -1);
+  e.card = card;
+  return e;
 }
-boost::json::object capture(int seat, const std::vector<int>& cards) {
-  return {{"e", "capture"}, {"seat", seat}, {"cards", ints(cards)}};
+Event capture(int seat, const std::vector<int>& cards) {
+  return with_cards(EventKind::Capture, seat, cards);
 }
-boost::json::object steal(int card, int from, int to) {
-  return {{"e", "steal"}, {"card", card}, {"from", from}, {"to", to}};
+Event steal(int card, int from, int to) {
+  Event e = of(EventKind::Steal, -1);
+  e.card = card;
+  e.from = from;
+  e.to = to;
+  return e;
 }
-boost::json::object bonus(int seat) {
-  return {{"e", "bonus"}, {"seat", seat}};
+Event bonus(int seat) {
+  return of(EventKind::Bonus, seat);
 }
-boost::json::object special(int seat, const char* kind) {
-  return {{"e", "special"}, {"seat", seat}, {"kind", kind}};
+Event special(int seat, const char* kind) {
+  Event e = of(EventKind::Special, seat);
+  e.special = kind;
+  return e;
 }
-boost::json::object bomb(int seat, const std::vector<int>& cards) {
-  return {{"e", "bomb"}, {"seat", seat}, {"cards", ints(cards)}};
+Event bomb(int seat, const std::vector<int>& cards) {
+  return with_cards(EventKind::Bomb, seat, cards);
 }
-boost::json::object shake(int seat, const std::vector<int>& cards) {
-  return {{"e", "shake"}, {"seat", seat}, {"cards", ints(cards)}};
+Event shake(int seat, const std::vector<int>& cards) {
+  return with_cards(EventKind::Shake, seat, cards);
 }
-boost::json::object go(int seat, int n) {
-  return {{"e", "go"}, {"seat", seat}, {"n", n}};
+Event go(int seat, int n) {
+  Event e = of(EventKind::Go, seat);
+  e.n = n;
+  return e;
 }
-boost::json::object stop(int seat, const std::string& reason) {
-  return {{"e", "stop"}, {"seat", seat}, {"reason", reason}};
+Event stop(int seat, const std::string& reason) {
+  Event e = of(EventKind::Stop, seat);
+  e.reason = reason;
+  return e;
 }
-boost::json::object simple(const char* kind) {
-  return {{"e", kind}};
+Event simple(EventKind kind) {
+  return of(kind, -1);
 }
 
 }  // namespace drovik::rules::events

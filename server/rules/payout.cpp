@@ -184,16 +184,16 @@ RoundResult settle(const Round& r, int winner, const std::string& reason) {
   return res;
 }
 
-void finish(Round& r, int winner, const std::string& reason, boost::json::array& ev) {
+void finish(Round& r, int winner, const std::string& reason, Events& ev) {
   ev.push_back(events::stop(winner, reason));
   r.result = settle(r, winner, reason);
   r.over = true;
   r.turn = winner;
-  ev.push_back(events::simple("result"));
+  ev.push_back(events::simple(EventKind::Result));
 }
 
-void nagari(Round& r, boost::json::array& ev) {
-  ev.push_back(events::simple("nagari"));
+void nagari(Round& r, Events& ev) {
+  ev.push_back(events::simple(EventKind::Nagari));
   RoundResult res;
   res.winner = -1;
   res.nagari = true;
@@ -203,14 +203,14 @@ void nagari(Round& r, boost::json::array& ev) {
   res.coins.assign(static_cast<std::size_t>(r.seats), 0);
   r.result = std::move(res);
   r.over = true;
-  ev.push_back(events::simple("result"));
+  ev.push_back(events::simple(EventKind::Result));
 }
 
 bool can_act(const Round& r, int seat) {
   return !r.hands[static_cast<std::size_t>(seat)].empty() || !r.pile.empty();
 }
 
-void advance(Round& r, boost::json::array& ev) {
+void advance(Round& r, Events& ev) {
   r.phase = Phase::Play;
   r.pick.clear();
   for (int step = 1; step <= r.seats; ++step) {

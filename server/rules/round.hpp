@@ -8,6 +8,7 @@
 
 #include "server/rules/action.hpp"
 #include "server/rules/deck.hpp"
+#include "server/rules/events.hpp"
 #include "server/rules/mission.hpp"
 #include "server/rules/outcome.hpp"
 #include "server/rules/result.hpp"
@@ -106,9 +107,10 @@ std::vector<Action> legal(const Round& round, int seat);
 boost::json::array legal_json(const Round& round, int seat);
 
 struct ApplyResult {
-  std::string error;          // empty on success
-  boost::json::array events;  // TableEvent objects, in order; a finished round ends with "result"
+  std::string error;  // empty on success
+  Events events;      // in order; a finished round ends with "result"
   bool ok() const { return error.empty(); }
+  boost::json::array events_json() const { return rules::events_json(events); }
 };
 // Applies one move of `seat`. An illegal move gives an error and leaves the round unchanged.
 ApplyResult apply(Round& round, int seat, const Action& action);

@@ -1,7 +1,7 @@
 #pragma once
-#include <boost/json.hpp>
 #include <string>
 
+#include "server/rules/events.hpp"
 #include "server/rules/round.hpp"
 
 // The steps of a round that deal, turn and payout code share.
@@ -11,11 +11,11 @@ namespace drovik::rules::steps {
 inline constexpr int INSTANT_WIN_POINTS = 10;
 
 // Ends the round with `winner`; settles and appends "stop" and "result".
-void finish(Round& r, int winner, const std::string& reason, boost::json::array& ev);
+void finish(Round& r, int winner, const std::string& reason, Events& ev);
 // Ends the round without a winner; appends "nagari" and "result".
-void nagari(Round& r, boost::json::array& ev);
+void nagari(Round& r, Events& ev);
 // Hands the turn on to the next seat that can act, or ends a round nobody can go on with.
-void advance(Round& r, boost::json::array& ev);
+void advance(Round& r, Events& ev);
 // True when the seat can still move: a hand card, or the pile to flip.
 bool can_act(const Round& r, int seat);
 

@@ -6,7 +6,7 @@
 namespace drovik::rules {
 namespace {
 
-using Ev = boost::json::array;
+using Ev = Events;
 
 std::vector<int> of_month(const Round& r, const std::vector<int>& ids, int month, int except = -1) {
   std::vector<int> out;
@@ -198,7 +198,7 @@ void end_turn(Round& r, int seat, Ev& ev) {
       return;
     }
     r.phase = Phase::Drovik;
-    ev.push_back(events::simple("drovik"));
+    ev.push_back(events::simple(EventKind::Drovik));
     return;
   }
   steps::advance(r, ev);
@@ -260,7 +260,7 @@ void flip_only(Round& r, int seat, Ev& ev) {
   auto& passes = r.passes[static_cast<std::size_t>(seat)];
   if (passes > 0) {
     --passes;
-    ev.push_back(events::simple("pass"));
+    ev.push_back(events::simple(EventKind::Pass));
   }
   r.pending = {};
   r.pending.flipped = flip_pile(r, seat, ev);

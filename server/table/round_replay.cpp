@@ -113,7 +113,7 @@ Reply round_replay(const PlayerRound& stored, std::shared_ptr<const rules::Deck>
     if (!applied.ok())
       return error_reply(
           409, "This round cannot be shown again: move " + std::to_string(i + 1) + " is refused.");
-    json::array events = std::move(applied.events);
+    json::array events = applied.events_json();
     // The table adds the result event when the engine's last move did not.
     if (round.over) {
       bool has_result = false;

@@ -629,14 +629,12 @@ std::string Table::act(int index, const rules::Action& action, int64_t now) {
   if (!applied.ok()) return applied.error;
   _search_ticket = 0;  // whatever a search was for, the round has moved on
   _log.moves.emplace_back(index, action);
-  json::array events = std::move(applied.events);
-  for (const auto& e : events) {
-    const auto* o = e.if_object();
-    if (o && o->contains("seat") && (*o).at("e") == "special") {
-      int s = static_cast<int>((*o).at("seat").to_number<int64_t>());
-      if (s >= 0 && s < static_cast<int>(_specials.size())) ++_specials[static_cast<size_t>(s)];
-    }
+  for (const rules::Event& e : applied.events) {
+    if (e.kind == rules::EventKind::Special && e.seat >= 0 &&
+        e.seat < static_cast<int>(_specials.size()))
+      ++_specials[static_cast<size_t>(e.seat)];
   }
+  json::array events = applied.events_json();
   if (_round->over) {
     end_round(std::move(events), now);
     return "";

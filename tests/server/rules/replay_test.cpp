@@ -38,7 +38,7 @@ Played play(int seats, int i) {
     EXPECT_TRUE(applied.ok()) << applied.error;
     if (!applied.ok()) break;
     p.log.moves.emplace_back(seat, a);
-    p.events.insert(p.events.end(), applied.events.begin(), applied.events.end());
+    for (const auto& e : applied.events_json()) p.events.push_back(e);
   }
   return p;
 }

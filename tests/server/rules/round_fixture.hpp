@@ -98,7 +98,7 @@ inline Action stop() {
 inline boost::json::array must_apply(Round& r, int seat, const Action& a) {
   auto res = apply(r, seat, a);
   EXPECT_TRUE(res.ok()) << res.error;
-  return res.events;
+  return res.events_json();
 }
 
 }  // namespace drovik::rules::testing
