@@ -47,11 +47,13 @@ bool mission_done(const Deck& deck, const Mission& m, const std::vector<int>& ca
   return false;
 }
 
-boost::json::object mission_json(const Mission& m, bool with_done, bool done) {
-  boost::json::object o;
+boost::json::object mission_json(const Mission& m, bool with_done, bool done,
+                                 boost::json::storage_ptr sp) {
+  boost::json::object o(3, sp);
   o["mult"] = m.mult;
   if (!m.cards.empty()) {
-    boost::json::array cards;
+    boost::json::array cards(sp);
+    cards.reserve(m.cards.size());
     for (int id : m.cards) cards.push_back(id);
     o["cards"] = std::move(cards);
   } else {

@@ -22,6 +22,7 @@ struct Mission {
 Mission random_mission(const Deck& deck, Rng& rng);
 bool mission_done(const Deck& deck, const Mission& m, const std::vector<int>& captured);
 // With `done` only when `with_done` (the result carries it, the view does not).
-boost::json::object mission_json(const Mission& m, bool with_done = false, bool done = false);
+boost::json::object mission_json(const Mission& m, bool with_done = false, bool done = false,
+                                 boost::json::storage_ptr sp = {});
 
 }  // namespace drovik::rules

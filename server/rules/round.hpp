@@ -145,8 +145,8 @@ SeatView seat_view(const Round& round, int seat);
 // The same into a view kept from an earlier call, reusing its buffers: a bot that looks at
 // every move of a round keeps one view for it.
 void fill_seat_view(const Round& round, int seat, SeatView& view);
-// The `TableView` object for that seat, written from the round itself.
-boost::json::object view(const Round& round, int seat);
+// The `TableView` object for that seat, written from the round itself, into `sp`'s memory.
+boost::json::object view(const Round& round, int seat, boost::json::storage_ptr sp = {});
 // Its "hand": the seat's own cards, none for a watcher.
 boost::json::array view_hand(const Round& round, int seat);
 

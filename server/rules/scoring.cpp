@@ -97,11 +97,12 @@ ScoreCard score_captures(const Deck& deck, const std::vector<int>& captured) {
   return score_captures(tally_captures(deck, captured));
 }
 
-boost::json::object score_json(const ScoreCard& s) {
-  boost::json::object o;
+boost::json::object score_json(const ScoreCard& s, boost::json::storage_ptr sp) {
+  boost::json::object o(sp);
+  o.reserve(4);
   o["total"] = s.total;
   o["counts"] = {{"gwang", s.gwang}, {"yeol", s.yeol}, {"tti", s.tti}, {"pi", s.pi}};
-  boost::json::object parts;
+  boost::json::object parts(s.parts.size(), sp);
   for (const auto& [k, v] : s.parts) parts[k] = v;
   o["parts"] = std::move(parts);
   o["sakeAsPi"] = s.sake_as_pi;

@@ -64,6 +64,6 @@ ScoreCard score_captures(const CaptureTally& tally);
 // Every way the captures may be read: the sake cup as an animal first, then as double junk
 // when the seat holds it.
 std::vector<ScoreCard> score_readings(const Deck& deck, const std::vector<int>& captured);
-boost::json::object score_json(const ScoreCard& s);
+boost::json::object score_json(const ScoreCard& s, boost::json::storage_ptr sp = {});
 
 }  // namespace drovik::rules

@@ -3,8 +3,8 @@
 namespace drovik::rules {
 namespace {
 
-boost::json::array ints(const std::vector<int>& v) {
-  boost::json::array a;
+boost::json::array ints(const std::vector<int>& v, const boost::json::storage_ptr& sp = {}) {
+  boost::json::array a(sp);
   a.reserve(v.size());
   for (int x : v) a.push_back(x);
   return a;
@@ -78,34 +78,37 @@ boost::json::array view_hand(const Round& r, int seat) {
   return seated ? ints(r.hands[static_cast<std::size_t>(seat)]) : boost::json::array();
 }
 
-boost::json::object view(const Round& r, int seat) {
-  boost::json::object o;
+boost::json::object view(const Round& r, int seat, boost::json::storage_ptr sp) {
+  boost::json::object o(18, sp);
   o["turn"] = r.turn;
   o["dealer"] = r.config.dealer;
   o["phase"] = phase_name(r.phase);
-  o["floor"] = ints(r.floor);
-  o["hand"] = view_hand(r, seat);
-  boost::json::array hand_counts;
+  o["floor"] = ints(r.floor, sp);
+  if (seat >= 0 && seat < r.seats)
+    o["hand"] = ints(r.hands[static_cast<std::size_t>(seat)], sp);
+  else
+    o["hand"] = boost::json::array(sp);
+  boost::json::array hand_counts(sp);
   hand_counts.reserve(r.hands.size());
   for (const auto& h : r.hands) hand_counts.push_back(static_cast<int>(h.size()));
   o["hands"] = std::move(hand_counts);
   o["pile"] = static_cast<int>(r.pile.size());
-  o["go"] = ints(r.go);
-  o["shakes"] = ints(r.shakes);
-  o["bombs"] = ints(r.bombs);
-  o["passes"] = ints(r.passes);
-  boost::json::array scores;
+  o["go"] = ints(r.go, sp);
+  o["shakes"] = ints(r.shakes, sp);
+  o["bombs"] = ints(r.bombs, sp);
+  o["passes"] = ints(r.passes, sp);
+  boost::json::array scores(sp);
   scores.reserve(r.captured.size());
-  for (const auto& c : r.captured) scores.push_back(score_json(score_captures(*r.deck, c)));
+  for (const auto& c : r.captured) scores.push_back(score_json(score_captures(*r.deck, c), sp));
   o["scores"] = std::move(scores);
-  boost::json::array captured;
+  boost::json::array captured(sp);
   captured.reserve(r.captured.size());
-  for (const auto& c : r.captured) captured.push_back(ints(c));
+  for (const auto& c : r.captured) captured.push_back(ints(c, sp));
   o["captured"] = std::move(captured);
   o["threshold"] = r.threshold;
-  o["mission"] = mission_json(r.mission);
+  o["mission"] = mission_json(r.mission, false, false, sp);
   o["mult"] = r.config.mult;
-  if (r.phase == Phase::Pick && r.pick.size() == 2) o["pick"] = ints(r.pick);
+  if (r.phase == Phase::Pick && r.pick.size() == 2) o["pick"] = ints(r.pick, sp);
   return o;
 }
 

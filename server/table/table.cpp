@@ -897,36 +897,38 @@ int64_t Table::next_wake() const {
   return at;
 }
 
-json::object Table::shared_state(int64_t now) const {
-  json::array seats;
+json::object Table::shared_state(int64_t now, json::storage_ptr sp) const {
+  json::array seats(sp);
+  seats.reserve(_seats.size());
   for (const auto& seat : _seats) {
     if (!seat) {
       seats.push_back(nullptr);
       continue;
     }
-    json::object info{{"name", seat->player.name},
-                      {"avatar", seat->player.avatar},
-                      {"coins", seat->player.coins}};
+    json::object info({{"name", seat->player.name},
+                       {"avatar", seat->player.avatar},
+                       {"coins", seat->player.coins}},
+                      sp);
     if (!seat->human) info["bot"] = true;
     info["online"] = !seat->human || seat->online;
     info["auto"] = seat->human && seat->auto_play;
     seats.push_back(std::move(info));
   }
   auto remaining = [&](int64_t end) { return end >= 0 ? std::max<int64_t>(0, end - now) : 0; };
-  json::object st{{"you", -1},
-                  {"phase", phase_name(_phase)},
-                  {"round", _round_no},
-                  {"mult", _round && _phase != TablePhase::waiting ? _round->config.mult : _mult},
-                  {"room", {{"id", _room.id}, {"name", _room.name}, {"stake", _room.stake}}},
-                  {"seats", std::move(seats)}};
-  if (_round && _phase != TablePhase::waiting) st["view"] = rules::view(*_round, -1);
+  json::object st({{"you", -1},
+                   {"phase", phase_name(_phase)},
+                   {"round", _round_no},
+                   {"mult", _round && _phase != TablePhase::waiting ? _round->config.mult : _mult},
+                   {"room", {{"id", _room.id}, {"name", _room.name}, {"stake", _room.stake}}},
+                   {"seats", std::move(seats)}},
+                  sp);
+  if (_round && _phase != TablePhase::waiting) st["view"] = rules::view(*_round, -1, sp);
   st["legal"] = json::array();
   st["deadline"] = _phase == TablePhase::playing ? remaining(_turn_deadline) : 0;
   // A private table before its start waits for the host, not for a clock.
   st["countdown"] = _phase == TablePhase::playing || awaiting_host() ? 0 : remaining(_phase_end);
   if (_invite) {
-    st["invite"] =
-        json::object{{"code", _invite->code}, {"host", host_seat()}, {"started", _invite->started}};
+    st["invite"] = {{"code", _invite->code}, {"host", host_seat()}, {"started", _invite->started}};
   }
   st["queued"] = true;
   if (_phase == TablePhase::result) st["result"] = _result;
@@ -958,8 +960,11 @@ void Table::send_update(TableClient* client, int64_t account_id, int you, bool q
 
 void Table::broadcast(const json::array& events, int64_t now) {
   _auto_due = -1;  // this update shows every seat's "auto" as it is now
-  // The state every connection shares is built and written once for them all.
-  const UpdateText update(shared_state(now), events);
+  // The state every connection shares is built and written once for them all, in memory that
+  // lives as long as this update: one allocation or two instead of hundreds.
+  unsigned char memory[16 * 1024];
+  json::monotonic_resource arena(memory, sizeof memory);
+  const UpdateText update(shared_state(now, &arena), events);
   for (size_t i = 0; i < _seats.size(); ++i) {
     if (_seats[i] && _seats[i]->client) {
       send_update(_seats[i]->client, _seats[i]->player.account_id, static_cast<int>(i), false,

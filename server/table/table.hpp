@@ -160,7 +160,7 @@ class Table {
                    const UpdateText& update);
   void send_error(TableClient* client, const std::string& msg);
   // The table's state as a watcher sees it; each seat's own members go into its update's text.
-  boost::json::object shared_state(int64_t now) const;
+  boost::json::object shared_state(int64_t now, boost::json::storage_ptr sp = {}) const;
   bool turn_is_automatic(int seat) const;
   void check_finished();
   // Shows a changed "auto" flag to everyone now, or at the end of the gap since the last time.
