@@ -511,7 +511,8 @@ class AsioServer final : public Server {
  public:
   AsioServer(std::vector<std::unique_ptr<Storage>> connections,
              std::vector<GuessCounter> guess_counters, std::shared_ptr<const rules::Deck> deck,
-             std::unique_ptr<StaticFiles> files, const ServerConfig& config)
+             std::unique_ptr<StaticFiles> files, std::unique_ptr<Storage> registry_storage,
+             const ServerConfig& config)
       : _guard(_clock, config.limits),
         _pool(std::move(connections), config.storage_queue,
               [this](StorageJobs::Then then) {
@@ -522,6 +523,8 @@ class AsioServer final : public Server {
                   reschedule();
                 });
               }),
+        _registry_storage(std::move(registry_storage)),
+        _registry(registry_for(_registry_storage.get(), config)),
         _tables(_pool, _guard, _clock, std::move(deck), config.timing,
                 config.deal_seed ? *config.deal_seed : std::random_device{}(),
                 config.deal_seed ? DealSeeds::fixed : DealSeeds::random,
@@ -548,6 +551,7 @@ class AsioServer final : public Server {
         _timer(_io),
         _flush_timer(_io),
         _grace_timer(_io),
+        _beat_timer(_io),
         _signals(_io),
         _work(asio::make_work_guard(_io)),
         _bot_runner(BOT_THREADS, BOT_QUEUE, [this](std::function<void()> done) {
@@ -560,6 +564,7 @@ class AsioServer final : public Server {
     _tables.use_bot_runner(&_bot_runner);
     _tables.strong_bots_at_practice(config.strong_practice);
     _tables.name_tables_after(config.instance);
+    _tables.share_tables_through(_registry.get());
     _clock.set_offset(config.clock_offset);
     _guard.load(guess_counters);
     if (config.handle_signals) {
@@ -601,6 +606,15 @@ class AsioServer final : public Server {
     return true;
   }
 
+  // Several servers over one database: what an earlier run of this instance left is deleted,
+  // and the first heartbeat is written before the server says it is listening.
+  void join_instances() {
+    if (!_registry) return;
+    _beat_ok = _registry->leave() && _tables.beat();
+    if (!_beat_ok)
+      log_line("instance " + _registry->name() + ": cannot register in the database yet");
+  }
+
   uint16_t port() const override { return _acceptor.local_endpoint().port(); }
   uint16_t metrics_port() const override {
     return _metrics_listener ? _metrics_listener->port() : 0;
@@ -612,6 +626,7 @@ class AsioServer final : public Server {
     accept();
     reschedule();
     save_counters_later();
+    beat_later();
     _io.run();
   }
 
@@ -630,7 +645,10 @@ class AsioServer final : public Server {
     _signals.cancel();
     _grace_timer.cancel();
     _flush_timer.cancel();
+    _beat_timer.cancel();
     if (_metrics_listener) _metrics_listener->close();
+    // The others stop sending players here before the tables go.
+    if (_registry && !_tables.draining()) _registry->leave();
     _tables.close_all();
     _save_timer.cancel();
     save_guess_counters();
@@ -754,6 +772,33 @@ class AsioServer final : public Server {
     if (!_pool.run(StorageJobs::Kind::round, std::move(job))) _guard.not_saved();
   }
 
+  // The heartbeat of an instance, until the server stops or drains. A failure is logged once
+  // until a beat succeeds again.
+  void beat_later() {
+    if (!_registry) return;
+    _beat_timer.expires_after(std::chrono::milliseconds(_registry->timing().heartbeat_ms));
+    _beat_timer.async_wait([this](beast::error_code ec) {
+      if (ec || _tables.draining()) return;
+      const bool ok = _tables.beat();
+      if (!ok && _beat_ok) log_line("instance " + _registry->name() + ": the heartbeat failed");
+      _beat_ok = ok;
+      beat_later();
+    });
+  }
+
+  static std::unique_ptr<InstanceRegistry> registry_for(Storage* storage,
+                                                        const ServerConfig& config) {
+    if (!storage) return nullptr;
+    RegistryTiming timing;
+    timing.heartbeat_ms = config.heartbeat_ms;
+    timing.live_ms = config.instance_timeout_ms;
+    return std::make_unique<InstanceRegistry>(*storage, config.instance, timing, [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    });
+  }
+
   // Arms the one timer for the earliest table deadline.
   void reschedule() {
     if (_tables.draining() && !_tables.rounds_in_play() && !_farewell) {
@@ -787,6 +832,10 @@ class AsioServer final : public Server {
   TableClock _table_clock;
   LobbyGuard _guard;
   StoragePool _pool;
+  // With an instance name: the registry's own connection (its few calls run on the loop).
+  std::unique_ptr<Storage> _registry_storage;
+  std::unique_ptr<InstanceRegistry> _registry;
+  bool _beat_ok = true;
   TableManager _tables;
   ApiRouter _router;
   std::unique_ptr<StaticFiles> _files;
@@ -806,6 +855,7 @@ class AsioServer final : public Server {
   asio::steady_timer _timer;
   asio::steady_timer _flush_timer;
   asio::steady_timer _grace_timer;  // the grace time of a drain, then the farewell
+  asio::steady_timer _beat_timer;
   asio::signal_set _signals;
   asio::executor_work_guard<asio::io_context::executor_type> _work;
   std::unique_ptr<MetricsListener> _metrics_listener;
@@ -840,6 +890,15 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
     }
     connections.push_back(std::move(storage));
   }
+  // Several servers over one database: the registry has a connection of its own.
+  std::unique_ptr<Storage> registry_storage;
+  if (!config.instance.empty()) {
+    registry_storage = open_storage(config.db, error);
+    if (!registry_storage) {
+      error = "cannot open the database " + database_label(config.db) + ": " + error;
+      return nullptr;
+    }
+  }
   Clock start_clock;
   std::vector<GuessCounter> counters = Lobby(*connections.front(), start_clock).guess_counters();
   std::unique_ptr<StaticFiles> files;
@@ -851,8 +910,9 @@ std::unique_ptr<Server> Server::create(const ServerConfig& config, std::string& 
     }
   }
   auto server = std::make_unique<AsioServer>(std::move(connections), std::move(counters), *deck,
-                                             std::move(files), config);
+                                             std::move(files), std::move(registry_storage), config);
   if (!server->listen(config.bind, config.port, error)) return nullptr;
+  server->join_instances();
   if (!config.metrics_bind.empty() &&
       !server->serve_metrics(config.metrics_bind, config.metrics_port, error)) {
     return nullptr;

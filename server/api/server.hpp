@@ -56,6 +56,10 @@ struct ServerConfig {
   // Names this server's tables ("NAME.ROOM-N") when several servers share one database, so
   // that a proxy can route a table's connection to the server that holds it; empty: "ROOM-N".
   std::string instance;
+  // With an instance name: how often this server writes its heartbeat and open tables, and how
+  // old another's last heartbeat may be before it counts as dead.
+  int64_t heartbeat_ms = 2000;
+  int64_t instance_timeout_ms = 10000;
 };
 
 class Server {

@@ -101,7 +101,11 @@ std::string load_options(const std::vector<std::string>& args, ServerConfig& con
   if (!file.empty()) {
     if (std::string problem = read_file_options(file, config); !problem.empty()) return problem;
   }
-  return parse_options(rest, config, help);
+  if (std::string problem = parse_options(rest, config, help); !problem.empty()) return problem;
+  // Checked once every source is read: either may set either.
+  if (config.instance_timeout_ms <= config.heartbeat_ms)
+    return "--instance-timeout must be longer than --heartbeat";
+  return "";
 }
 
 }  // namespace drovik::server

@@ -78,7 +78,12 @@ std::string usage() {
          "                       long options' names; the command line wins\n"
          "  --version            the version, then quit\n"
          "  --instance=NAME      with several servers over one database: this one's name (1 to\n"
-         "                       16 of a-z and 0-9), which starts each of its tables' ids\n"
+         "                       16 of a-z and 0-9), which starts each of its tables' ids;\n"
+         "                       the servers then share their tables through the database\n"
+         "  --heartbeat=SECONDS  with --instance: how often this server tells the others that\n"
+         "                       it is alive and which tables it has open (2)\n"
+         "  --instance-timeout=SECONDS  with --instance: a server silent for longer is dead;\n"
+         "                       its open tables are forgotten (10; above the heartbeat)\n"
          "  --storage-threads=N  threads, each with its own connection, that run the database\n"
          "                       work off the thread serving tables (PostgreSQL: 4; SQLite\n"
          "                       always uses one)\n"
@@ -204,6 +209,13 @@ std::string parse_options(const std::vector<std::string>& args, ServerConfig& co
       config.storage_queue.request_limit = limit;
       // A finished round's work always has room beyond the requests.
       config.storage_queue.round_limit = limit + StorageQueueLimits{}.round_limit;
+    } else if (key == "--heartbeat" || key == "--instance-timeout") {
+      double seconds = 0;
+      if (!take() || !real(value, seconds) || !(seconds >= 0.01) || seconds > 3600) {
+        return key + " needs seconds from 0.01 to 3600";
+      }
+      (key == "--heartbeat" ? config.heartbeat_ms : config.instance_timeout_ms) =
+          static_cast<int64_t>(seconds * 1000 + 0.5);
     } else if (key == "--web") {
       if (!take() || value.empty()) return "--web needs the folder of the built page";
       config.web_dir = value;

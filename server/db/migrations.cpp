@@ -6,7 +6,7 @@ namespace drovik::server {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> MIGRATIONS = {
+constexpr std::array<std::string_view, 4> MIGRATIONS = {
     R"sql(
 CREATE TABLE accounts (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -103,6 +103,33 @@ CREATE TABLE round_people (
   PRIMARY KEY (round_id, account_id)
 );
 CREATE INDEX round_people_by_account ON round_people(account_id, round_id DESC);
+)sql",
+    // Several servers over one database: each registers with a heartbeat (milliseconds since
+    // the epoch), publishes its tables with free seats, and seats a player matched elsewhere by
+    // the claim left for it.
+    R"sql(
+CREATE TABLE instances (
+  name TEXT PRIMARY KEY,
+  heartbeat_at INTEGER NOT NULL,
+  tables INTEGER NOT NULL
+);
+CREATE TABLE open_tables (
+  table_id TEXT PRIMARY KEY,
+  instance TEXT NOT NULL,
+  room TEXT NOT NULL,
+  free_seats INTEGER NOT NULL
+);
+CREATE INDEX open_tables_by_room ON open_tables(room, free_seats);
+CREATE TABLE seat_claims (
+  table_id TEXT NOT NULL,
+  account_id INTEGER NOT NULL,
+  instance TEXT NOT NULL,
+  room TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  PRIMARY KEY (table_id, account_id)
+);
+CREATE INDEX seat_claims_by_account ON seat_claims(account_id);
+CREATE INDEX seat_claims_by_instance ON seat_claims(instance);
 )sql",
 };
 

@@ -49,6 +49,24 @@ enum Sql : int {
   PLAYER_ROUNDS,
   LOAD_ROUND,
   ROUND_PERSON,
+  BEAT,
+  DROP_DEAD,
+  DROP_ORPHAN_TABLES,
+  DROP_STALE_CLAIMS,
+  LEAST_LOADED,
+  LEAVE_INSTANCE,
+  DROP_OPEN_TABLES,
+  DROP_CLAIMS_OF,
+  INSERT_OPEN_TABLE,
+  COUNT_TABLE,
+  PUBLISH_TABLE,
+  FIND_OPEN_SEAT,
+  TAKE_SEAT,
+  GIVE_BACK_SEATS,
+  WITHDRAW_CLAIMS,
+  INSERT_CLAIM,
+  TAKE_CLAIM,
+  CLAIMED_TABLES,
   SQL_COUNT
 };
 
@@ -116,6 +134,36 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "p.round_id DESC LIMIT $2",
     "SELECT id, at, room, ref, rules, winner, seats, log FROM rounds WHERE id = $1",
     "SELECT seat, coins FROM round_people WHERE round_id = $1 AND account_id = $2",
+    "INSERT INTO instances (name, heartbeat_at, tables) VALUES ($1, $2, $3) ON CONFLICT (name) "
+    "DO UPDATE SET heartbeat_at = excluded.heartbeat_at, tables = excluded.tables",
+    "DELETE FROM instances WHERE heartbeat_at < $1",
+    "DELETE FROM open_tables WHERE instance NOT IN (SELECT name FROM instances)",
+    "DELETE FROM seat_claims WHERE at < $1 OR instance NOT IN (SELECT name FROM instances)",
+    "SELECT name, heartbeat_at, tables FROM instances WHERE heartbeat_at >= $1 ORDER BY tables, "
+    "name LIMIT 1",
+    "DELETE FROM instances WHERE name = $1",
+    "DELETE FROM open_tables WHERE instance = $1",
+    "DELETE FROM seat_claims WHERE instance = $1",
+    "INSERT INTO open_tables (table_id, instance, room, free_seats) VALUES ($1, $2, $3, $4) ON "
+    "CONFLICT (table_id) DO UPDATE SET free_seats = excluded.free_seats",
+    "UPDATE instances SET tables = tables + 1 WHERE name = $1",
+    "INSERT INTO open_tables (table_id, instance, room, free_seats) SELECT $1, $2, $3, $4 - "
+    "(SELECT COUNT(*) FROM seat_claims WHERE table_id = $1) ON CONFLICT (table_id) DO UPDATE SET "
+    "free_seats = excluded.free_seats",
+    // Two servers after the same seat: the second waits for the first to commit and then sees
+    // the row again, taking the next table when that one has no seat left.
+    "SELECT o.table_id, o.instance, o.room, o.free_seats FROM open_tables o JOIN instances i ON "
+    "i.name = o.instance WHERE o.room = $1 AND o.free_seats > 0 AND o.instance <> $2 AND "
+    "i.heartbeat_at >= $3 ORDER BY o.free_seats, o.table_id LIMIT 1 FOR UPDATE OF o",
+    "UPDATE open_tables SET free_seats = free_seats - 1 WHERE table_id = $1 AND free_seats > 0",
+    "UPDATE open_tables SET free_seats = free_seats + 1 WHERE table_id IN (SELECT table_id FROM "
+    "seat_claims WHERE account_id = $1)",
+    "DELETE FROM seat_claims WHERE account_id = $1",
+    "INSERT INTO seat_claims (table_id, account_id, instance, room, at) VALUES ($1, $2, $3, $4, "
+    "$5)",
+    "DELETE FROM seat_claims WHERE table_id = $1 AND account_id = $2 RETURNING room",
+    "SELECT table_id, room, COUNT(*) FROM seat_claims WHERE instance = $1 GROUP BY table_id, "
+    "room ORDER BY table_id",
 };
 
 #undef ACCOUNT_COLUMNS
@@ -137,6 +185,8 @@ bool plain_read(Sql sql) {
     case PLAYER_ROUNDS:
     case LOAD_ROUND:
     case ROUND_PERSON:
+    case LEAST_LOADED:
+    case CLAIMED_TABLES:
       return true;
     default:
       return false;
@@ -482,11 +532,91 @@ class PostgresStorage final : public Storage {
     return out;
   }
 
+  bool beat_instance(const std::string& name, int64_t at, int64_t tables) override {
+    return check(statement(BEAT, {name, arg(at), arg(tables)}).ok());
+  }
+
+  bool forget_dead_instances(int64_t live_after, int64_t claims_after) override {
+    return check(statement(DROP_DEAD, {arg(live_after)}).ok()) &&
+           check(statement(DROP_ORPHAN_TABLES, {}).ok()) &&
+           check(statement(DROP_STALE_CLAIMS, {arg(claims_after)}).ok());
+  }
+
+  std::optional<InstanceLoad> least_loaded_instance(int64_t live_after) override {
+    PgResult r = statement(LEAST_LOADED, {arg(live_after)});
+    if (!check(r.ok()) || r.rows() == 0) return std::nullopt;
+    return InstanceLoad{r.text_at(0, 0), r.int_at(0, 1), r.int_at(0, 2)};
+  }
+
+  bool leave_instances(const std::string& name) override {
+    return check(statement(LEAVE_INSTANCE, {name}).ok()) &&
+           check(statement(DROP_OPEN_TABLES, {name}).ok()) &&
+           check(statement(DROP_CLAIMS_OF, {name}).ok());
+  }
+
+  bool replace_open_tables(const std::string& instance,
+                           const std::vector<OpenTable>& tables) override {
+    if (!check(statement(DROP_OPEN_TABLES, {instance}).ok())) return false;
+    for (const OpenTable& t : tables) {
+      if (!insert_open_table(t)) return false;
+    }
+    return true;
+  }
+
+  bool publish_open_table(const OpenTable& t) override {
+    return check(
+        statement(PUBLISH_TABLE, {t.table_id, t.instance, t.room, arg(t.free_seats)}).ok());
+  }
+
+  bool add_open_table(const OpenTable& table) override {
+    return insert_open_table(table) && check(statement(COUNT_TABLE, {table.instance}).ok());
+  }
+
+  std::optional<OpenTable> take_open_seat(const std::string& room, const std::string& except,
+                                          int64_t live_after) override {
+    PgResult found = statement(FIND_OPEN_SEAT, {room, except, arg(live_after)});
+    if (!check(found.ok()) || found.rows() == 0) return std::nullopt;
+    OpenTable table{found.text_at(0, 0), found.text_at(0, 1), found.text_at(0, 2),
+                    found.int_at(0, 3)};
+    PgResult taken = statement(TAKE_SEAT, {table.table_id});
+    if (!check(taken.ok()) || taken.affected() != 1) return std::nullopt;
+    return table;
+  }
+
+  bool put_seat_claim(const SeatClaim& c) override {
+    return check(statement(GIVE_BACK_SEATS, {arg(c.account_id)}).ok()) &&
+           check(statement(WITHDRAW_CLAIMS, {arg(c.account_id)}).ok()) &&
+           check(statement(INSERT_CLAIM,
+                           {c.table_id, arg(c.account_id), c.instance, c.room, arg(c.at)})
+                     .ok());
+  }
+
+  std::optional<std::string> take_seat_claim(const std::string& table_id,
+                                             int64_t account_id) override {
+    PgResult r = statement(TAKE_CLAIM, {table_id, arg(account_id)});
+    if (!check(r.ok()) || r.rows() == 0) return std::nullopt;
+    return r.text_at(0, 0);
+  }
+
+  std::vector<ClaimedTable> claimed_tables(const std::string& instance) override {
+    PgResult r = statement(CLAIMED_TABLES, {instance});
+    std::vector<ClaimedTable> out;
+    if (!check(r.ok())) return out;
+    for (int i = 0; i < r.rows(); ++i)
+      out.push_back({r.text_at(i, 0), r.text_at(i, 1), r.int_at(i, 2)});
+    return out;
+  }
+
  private:
   std::optional<AccountRecord> account(Sql sql, int64_t id) {
     PgResult r = statement(sql, {arg(id)});
     if (!check(r.ok()) || r.rows() == 0) return std::nullopt;
     return read_account(r);
+  }
+
+  bool insert_open_table(const OpenTable& t) {
+    return check(
+        statement(INSERT_OPEN_TABLE, {t.table_id, t.instance, t.room, arg(t.free_seats)}).ok());
   }
 
   PgResult run(Sql sql, const std::vector<std::string>& params) {

@@ -198,9 +198,55 @@ class SqliteStorage final : public Storage {
                        "p.account_id = ? ORDER BY p.round_id DESC LIMIT ?"),
         _load_round(_db.get(),
                     "SELECT id, at, room, ref, rules, winner, seats, log FROM rounds WHERE id = ?"),
-        _round_person(
-            _db.get(),
-            "SELECT seat, coins FROM round_people WHERE round_id = ? AND account_id = ?") {}
+        _round_person(_db.get(),
+                      "SELECT seat, coins FROM round_people WHERE round_id = ? AND account_id = ?"),
+        _beat(_db.get(),
+              "INSERT INTO instances (name, heartbeat_at, tables) VALUES (?, ?, ?) ON CONFLICT "
+              "(name) DO UPDATE SET heartbeat_at = excluded.heartbeat_at, tables = "
+              "excluded.tables"),
+        _drop_dead(_db.get(), "DELETE FROM instances WHERE heartbeat_at < ?"),
+        _drop_orphan_tables(_db.get(),
+                            "DELETE FROM open_tables WHERE instance NOT IN (SELECT name FROM "
+                            "instances)"),
+        _drop_stale_claims(_db.get(),
+                           "DELETE FROM seat_claims WHERE at < ? OR instance NOT IN (SELECT name "
+                           "FROM instances)"),
+        _least_loaded(_db.get(),
+                      "SELECT name, heartbeat_at, tables FROM instances WHERE heartbeat_at >= ? "
+                      "ORDER BY tables, name LIMIT 1"),
+        _leave_instance(_db.get(), "DELETE FROM instances WHERE name = ?"),
+        _drop_open_tables(_db.get(), "DELETE FROM open_tables WHERE instance = ?"),
+        _drop_claims_of(_db.get(), "DELETE FROM seat_claims WHERE instance = ?"),
+        _insert_open_table(_db.get(),
+                           "INSERT INTO open_tables (table_id, instance, room, free_seats) VALUES "
+                           "(?, ?, ?, ?) ON CONFLICT (table_id) DO UPDATE SET free_seats = "
+                           "excluded.free_seats"),
+        _count_table(_db.get(), "UPDATE instances SET tables = tables + 1 WHERE name = ?"),
+        _publish_table(_db.get(),
+                       "INSERT INTO open_tables (table_id, instance, room, free_seats) SELECT ?1, "
+                       "?2, ?3, ?4 - (SELECT COUNT(*) FROM seat_claims WHERE table_id = ?1) "
+                       "WHERE true ON CONFLICT (table_id) DO UPDATE SET free_seats = "
+                       "excluded.free_seats"),
+        _find_open_seat(_db.get(),
+                        "SELECT o.table_id, o.instance, o.room, o.free_seats FROM open_tables o "
+                        "JOIN instances i ON i.name = o.instance WHERE o.room = ? AND "
+                        "o.free_seats > 0 AND o.instance <> ? AND i.heartbeat_at >= ? ORDER BY "
+                        "o.free_seats, o.table_id LIMIT 1"),
+        _take_seat(_db.get(),
+                   "UPDATE open_tables SET free_seats = free_seats - 1 WHERE table_id = ? AND "
+                   "free_seats > 0"),
+        _give_back_seats(_db.get(),
+                         "UPDATE open_tables SET free_seats = free_seats + 1 WHERE table_id IN "
+                         "(SELECT table_id FROM seat_claims WHERE account_id = ?)"),
+        _withdraw_claims(_db.get(), "DELETE FROM seat_claims WHERE account_id = ?"),
+        _insert_claim(_db.get(),
+                      "INSERT INTO seat_claims (table_id, account_id, instance, room, at) VALUES "
+                      "(?, ?, ?, ?, ?)"),
+        _take_claim(_db.get(),
+                    "DELETE FROM seat_claims WHERE table_id = ? AND account_id = ? RETURNING room"),
+        _claimed_tables(_db.get(),
+                        "SELECT table_id, room, COUNT(*) FROM seat_claims WHERE instance = ? "
+                        "GROUP BY table_id, room ORDER BY table_id") {}
 
   bool prepared() const {
     for (const Statement* s : {&_begin,
@@ -238,7 +284,25 @@ class SqliteStorage final : public Storage {
                                &_drop_round,
                                &_player_rounds,
                                &_load_round,
-                               &_round_person}) {
+                               &_round_person,
+                               &_beat,
+                               &_drop_dead,
+                               &_drop_orphan_tables,
+                               &_drop_stale_claims,
+                               &_least_loaded,
+                               &_leave_instance,
+                               &_drop_open_tables,
+                               &_drop_claims_of,
+                               &_insert_open_table,
+                               &_count_table,
+                               &_publish_table,
+                               &_find_open_seat,
+                               &_take_seat,
+                               &_give_back_seats,
+                               &_withdraw_claims,
+                               &_insert_claim,
+                               &_take_claim,
+                               &_claimed_tables}) {
       if (!s->valid()) return false;
     }
     return true;
@@ -504,11 +568,115 @@ class SqliteStorage final : public Storage {
     return out;
   }
 
+  bool beat_instance(const std::string& name, int64_t at, int64_t tables) override {
+    return check(_beat.start().bind(name).bind(at).bind(tables).run());
+  }
+
+  bool forget_dead_instances(int64_t live_after, int64_t claims_after) override {
+    return check(_drop_dead.start().bind(live_after).run()) &&
+           check(_drop_orphan_tables.start().run()) &&
+           check(_drop_stale_claims.start().bind(claims_after).run());
+  }
+
+  std::optional<InstanceLoad> least_loaded_instance(int64_t live_after) override {
+    auto q = _least_loaded.start();
+    if (q.bind(live_after).step()) return InstanceLoad{q.text_at(0), q.int_at(1), q.int_at(2)};
+    check(!q.failed());
+    return std::nullopt;
+  }
+
+  bool leave_instances(const std::string& name) override {
+    return check(_leave_instance.start().bind(name).run()) &&
+           check(_drop_open_tables.start().bind(name).run()) &&
+           check(_drop_claims_of.start().bind(name).run());
+  }
+
+  bool replace_open_tables(const std::string& instance,
+                           const std::vector<OpenTable>& tables) override {
+    if (!check(_drop_open_tables.start().bind(instance).run())) return false;
+    for (const OpenTable& t : tables) {
+      if (!insert_open_table(t)) return false;
+    }
+    return true;
+  }
+
+  bool publish_open_table(const OpenTable& t) override {
+    return check(_publish_table.start()
+                     .bind(t.table_id)
+                     .bind(t.instance)
+                     .bind(t.room)
+                     .bind(t.free_seats)
+                     .run());
+  }
+
+  bool add_open_table(const OpenTable& table) override {
+    return insert_open_table(table) && check(_count_table.start().bind(table.instance).run());
+  }
+
+  std::optional<OpenTable> take_open_seat(const std::string& room, const std::string& except,
+                                          int64_t live_after) override {
+    std::optional<OpenTable> found;
+    {
+      auto q = _find_open_seat.start();
+      if (q.bind(room).bind(except).bind(live_after).step()) {
+        found = OpenTable{q.text_at(0), q.text_at(1), q.text_at(2), q.int_at(3)};
+      }
+      if (!check(!q.failed()) || !found) return std::nullopt;
+    }
+    if (!check(_take_seat.start().bind(found->table_id).run()) || sqlite3_changes(_db.get()) != 1) {
+      return std::nullopt;
+    }
+    return found;
+  }
+
+  bool put_seat_claim(const SeatClaim& c) override {
+    return check(_give_back_seats.start().bind(c.account_id).run()) &&
+           check(_withdraw_claims.start().bind(c.account_id).run()) &&
+           check(_insert_claim.start()
+                     .bind(c.table_id)
+                     .bind(c.account_id)
+                     .bind(c.instance)
+                     .bind(c.room)
+                     .bind(c.at)
+                     .run());
+  }
+
+  std::optional<std::string> take_seat_claim(const std::string& table_id,
+                                             int64_t account_id) override {
+    auto q = _take_claim.start();
+    if (q.bind(table_id).bind(account_id).step()) {
+      std::string room = q.text_at(0);
+      // The deletion completes when the statement runs to its end.
+      if (q.step() || !check(!q.failed())) return std::nullopt;
+      return room;
+    }
+    check(!q.failed());
+    return std::nullopt;
+  }
+
+  std::vector<ClaimedTable> claimed_tables(const std::string& instance) override {
+    auto q = _claimed_tables.start();
+    q.bind(instance);
+    std::vector<ClaimedTable> out;
+    while (q.step()) out.push_back({q.text_at(0), q.text_at(1), q.int_at(2)});
+    check(!q.failed());
+    return out;
+  }
+
  private:
   // Remembers a failed statement so the surrounding transaction rolls back.
   bool check(bool ok) {
     if (!ok) _error = true;
     return ok;
+  }
+
+  bool insert_open_table(const OpenTable& t) {
+    return check(_insert_open_table.start()
+                     .bind(t.table_id)
+                     .bind(t.instance)
+                     .bind(t.room)
+                     .bind(t.free_seats)
+                     .run());
   }
 
   int64_t count(Query& q) {
@@ -528,6 +696,11 @@ class SqliteStorage final : public Storage {
   Statement _clear_guesses, _insert_guess, _load_guesses;
   Statement _insert_round, _insert_person, _old_rounds, _drop_person, _drop_round;
   Statement _player_rounds, _load_round, _round_person;
+  Statement _beat, _drop_dead, _drop_orphan_tables, _drop_stale_claims, _least_loaded;
+  Statement _leave_instance, _drop_open_tables, _drop_claims_of, _insert_open_table, _count_table;
+  Statement _publish_table;
+  Statement _find_open_seat, _take_seat, _give_back_seats, _withdraw_claims, _insert_claim;
+  Statement _take_claim, _claimed_tables;
   bool _in_tx = false;
   bool _error = false;
 };

@@ -118,6 +118,38 @@ struct PlayerRound {
   RoundPerson person;
 };
 
+// Several servers over one database. Times are milliseconds since the epoch, by the clock of the
+// server that writes them.
+struct InstanceLoad {
+  std::string name;
+  int64_t heartbeat_at = 0;
+  int64_t tables = 0;
+};
+
+// A table of a room that has a seat for one more player, published by the server that holds it.
+struct OpenTable {
+  std::string table_id;
+  std::string instance;
+  std::string room;
+  int64_t free_seats = 0;
+};
+
+// A seat given by one server at a table of another, waiting for its player to connect there.
+struct SeatClaim {
+  std::string table_id;
+  int64_t account_id = 0;
+  std::string instance;  // the server that holds the table
+  std::string room;
+  int64_t at = 0;
+};
+
+// The seat claims waiting at one table.
+struct ClaimedTable {
+  std::string table_id;
+  std::string room;
+  int64_t claims = 0;
+};
+
 enum class TxOutcome { committed, rolled_back, failed };
 
 class Storage {
@@ -176,6 +208,38 @@ class Storage {
   // Replaces the stored guess counters with these.
   virtual bool save_guess_counters(const std::vector<GuessCounter>& counters) = 0;
   virtual std::vector<GuessCounter> load_guess_counters() = 0;
+
+  // The instance is alive at `at` with this many tables (inserted or updated).
+  virtual bool beat_instance(const std::string& name, int64_t at, int64_t tables) = 0;
+  // Deletes the instances whose heartbeat is older than `live_after`, the open tables and seat
+  // claims of instances no longer registered, and claims made before `claims_after`.
+  virtual bool forget_dead_instances(int64_t live_after, int64_t claims_after) = 0;
+  // The live instance with the fewest tables (the first name on a tie).
+  virtual std::optional<InstanceLoad> least_loaded_instance(int64_t live_after) = 0;
+  // Deletes every row of the instance: its registration, open tables and the claims on them.
+  virtual bool leave_instances(const std::string& name) = 0;
+
+  // Replaces the instance's published open tables with these.
+  virtual bool replace_open_tables(const std::string& instance,
+                                   const std::vector<OpenTable>& tables) = 0;
+  // Publishes one of the instance's tables as it is now: its free seats less the claims
+  // waiting there.
+  virtual bool publish_open_table(const OpenTable& table) = 0;
+  // Publishes a table another server opens for `table.instance`, which gains one table.
+  virtual bool add_open_table(const OpenTable& table) = 0;
+  // Takes one free seat of an open table of the room held by a live instance other than
+  // `except`, the fullest first; answers the table as it was before, or nothing.
+  virtual std::optional<OpenTable> take_open_seat(const std::string& room,
+                                                  const std::string& except,
+                                                  int64_t live_after) = 0;
+
+  // Stores the claim; the account's earlier claims are withdrawn and their seats given back.
+  virtual bool put_seat_claim(const SeatClaim& claim) = 0;
+  // Deletes the account's claim on the table and answers its room: a claim is read once.
+  virtual std::optional<std::string> take_seat_claim(const std::string& table_id,
+                                                     int64_t account_id) = 0;
+  // The tables of the instance with claims waiting.
+  virtual std::vector<ClaimedTable> claimed_tables(const std::string& instance) = 0;
 };
 
 }  // namespace drovik::server

@@ -118,13 +118,13 @@ Table::~Table() {
   }
 }
 
-bool Table::has_room_for_player() const {
-  if (_room.bots_only || _finished) return false;
+int Table::room_for_players() const {
+  if (_room.bots_only || _finished) return 0;
   int free = 0;
   for (const auto& seat : _seats) {
     if (!seat || !seat->human || seat->left) ++free;
   }
-  return free > static_cast<int>(_watchers.size());
+  return std::max(0, free - static_cast<int>(_watchers.size()));
 }
 
 bool Table::is_member(int64_t account_id) const {

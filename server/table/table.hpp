@@ -72,7 +72,9 @@ class Table {
   std::string invite_code() const { return _invite ? _invite->code : ""; }
 
   // A seat could be given to one more human now or at the next deal.
-  bool has_room_for_player() const;
+  bool has_room_for_player() const { return room_for_players() > 0; }
+  // How many more humans could be given a seat now or at the next deal.
+  int room_for_players() const;
   bool is_member(int64_t account_id) const;
   // Seats the player, or queues them as a watcher until the next deal when no seat is free now.
   // False if there is no room.

@@ -111,18 +111,23 @@ Reply TableManager::match(const std::optional<AccountRecord>& account, const jso
       }
     }
   }
+  if (!chosen && _registry && !room->bots_only) {
+    if (auto elsewhere = seat_elsewhere(*room, account_id)) return {200, {{"table", *elsewhere}}};
+  }
   if (!chosen) chosen = &open_table(*room, now);
   bool seated = chosen->add_player(player, now);
   std::string id = chosen->id();
   _wakes.file(id, chosen->next_wake());
+  if (seated && _registry && !room->bots_only)
+    _registry->publish(id, room->id, chosen->room_for_players());
   drop_finished();
   if (!seated) return error_reply(409, "That table has just filled up. Please try again.");
   return {200, {{"table", id}}};
 }
 
-Table& TableManager::open_table(const Room& room, int64_t now) {
-  std::string id =
-      (_instance.empty() ? "" : _instance + ".") + room.id + "-" + std::to_string(_next_id++);
+Table& TableManager::open_table(const Room& room, int64_t now, std::string id) {
+  if (id.empty())
+    id = (_instance.empty() ? "" : _instance + ".") + room.id + "-" + std::to_string(_next_id++);
   auto settler = [this, id](std::vector<SeatSettlement> seats, Settled done) {
     settle(id, std::move(seats), std::move(done));
   };
@@ -174,6 +179,75 @@ void TableManager::keep_round(RoundRecord record, std::vector<RoundPerson> peopl
   if (_storage.run(StorageJobs::Kind::round, std::move(job))) return;
   ++_storage_errors;
   log_line("table " + ref + ": the round could not be kept in the history");
+}
+
+std::optional<std::string> TableManager::seat_elsewhere(const Room& room, int64_t account_id) {
+  // "_" is in no instance name, so these ids never meet the holder's own "ROOM-N".
+  auto new_id = [&](const std::string& instance) {
+    return instance + "." + room.id + "-" + _instance + "_" + std::to_string(_next_remote_id++);
+  };
+  return _registry->seat_elsewhere(room, account_id, static_cast<int64_t>(_tables.size()), new_id);
+}
+
+Table* TableManager::seat_claimed(const std::string& table_id, int64_t account_id,
+                                  TableClient* client) {
+  Table* table = find(table_id);
+  auto no_seat = [&] {
+    fatal(client, table ? "You have no seat at this table. Join it from the lobby."
+                        : "This table has closed. Please join another one.");
+    return nullptr;
+  };
+  if (!table_id.starts_with(_instance + ".") ||
+      (table && (table->is_private() || table->finished()))) {
+    return no_seat();
+  }
+  auto claim = _registry->take_claim(table_id, account_id);
+  const Room* room = claim ? find_room(claim->room) : nullptr;
+  if (!room || room->bots_only) return no_seat();
+  if (_draining) {
+    fatal(client, "The server is restarting. Please try again in a moment.");
+    return nullptr;
+  }
+  const AccountRecord& account = claim->account;
+  const int64_t now = _now();
+  if (!table) table = &open_table(*room, now, table_id);
+  leave_all_but(account_id, table, now);
+  const bool added =
+      table->add_player({account.id, account.name, account.avatar, account.coins}, now);
+  touched(table_id);
+  if (!added) {
+    fatal(client, "That table has just filled up. Please try again.");
+    return nullptr;
+  }
+  return table;
+}
+
+bool TableManager::beat() {
+  if (!_registry || _draining) return false;
+  return _registry->beat(
+      [this](const std::vector<ClaimedTable>& claimed) { return published(claimed); });
+}
+
+Published TableManager::published(const std::vector<ClaimedTable>& claimed) const {
+  Published out;
+  out.tables = static_cast<int64_t>(_tables.size());
+  std::map<std::string, int64_t> waiting;
+  for (const ClaimedTable& c : claimed) waiting[c.table_id] += c.claims;
+  for (const auto& [id, table] : _tables) {
+    if (table->is_private() || table->room().bots_only || table->finished()) continue;
+    auto claims = waiting.find(id);
+    const int64_t free = table->room_for_players() - (claims == waiting.end() ? 0 : claims->second);
+    if (free > 0) out.open.push_back({id, _registry->name(), table->room().id, free});
+  }
+  // Tables opened here by another instance whose players have not come yet.
+  for (const ClaimedTable& c : claimed) {
+    const Room* room = find_room(c.room);
+    if (_tables.count(c.table_id) || !room) continue;
+    ++out.tables;
+    const int64_t free = room->mode - waiting[c.table_id];
+    if (free > 0) out.open.push_back({c.table_id, _registry->name(), room->id, free});
+  }
+  return out;
 }
 
 Reply TableManager::open_private(const Room& room, const Player& player, int64_t now) {
@@ -276,6 +350,10 @@ bool TableManager::hello(const std::string& table_id, const json::object& messag
   }
   int64_t account_id = auth.account_id;
   Table* table = find(table_id);
+  if (_registry && (!table || !table->is_member(account_id))) {
+    table = seat_claimed(table_id, account_id, client);
+    if (!table) return false;
+  }
   if (!table) {
     fatal(client, "This table has closed. Please join another one.");
     return false;
@@ -368,6 +446,8 @@ int TableManager::players() const {
 
 void TableManager::drain() {
   _draining = true;
+  // No player is sent here any more.
+  if (_registry) _registry->leave();
   drop_finished();
 }
 

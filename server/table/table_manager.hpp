@@ -15,6 +15,7 @@
 #include "server/lobby/lobby.hpp"
 #include "server/lobby/lobby_guard.hpp"
 #include "server/rules/deck.hpp"
+#include "server/table/instance_registry.hpp"
 #include "server/table/invite_codes.hpp"
 #include "server/table/minute_count.hpp"
 #include "server/table/table.hpp"
@@ -55,6 +56,13 @@ class TableManager {
   // Tables opened from now on have ids "INSTANCE.ROOM-N" (an empty name: "ROOM-N"). Room ids
   // hold no '.', so the first one ends the instance's name.
   void name_tables_after(std::string instance) { _instance = std::move(instance); }
+  // With several servers over one database: matchmaking looks at the open tables of the other
+  // live instances too, a player matched elsewhere is seated here by the claim left for them,
+  // and beat() publishes this server's tables. `registry` must outlive the manager.
+  void share_tables_through(InstanceRegistry* registry) { _registry = registry; }
+  // The heartbeat: publishes this server's load and its tables with a free seat. False when
+  // there is no registry, while draining, or when the storage failed.
+  bool beat();
   // Practice tables made from now on seat the strong bot instead of the easy one.
   void strong_bots_at_practice(bool on) { _strong_practice = on; }
 
@@ -87,7 +95,14 @@ class TableManager {
   class Searches;
 
   Table* find(const std::string& table_id);
-  Table& open_table(const Room& room, int64_t now);
+  // A new table of the room; its id is made here unless `id` names it.
+  Table& open_table(const Room& room, int64_t now, std::string id = "");
+  // A seat for the player at another live instance's table, when one should take them.
+  std::optional<std::string> seat_elsewhere(const Room& room, int64_t account_id);
+  // The player has a seat claim at `table_id`, made by another instance: seats them (opening
+  // the table when it is new). Null, with the client sent a fatal error, when that failed.
+  Table* seat_claimed(const std::string& table_id, int64_t account_id, TableClient* client);
+  Published published(const std::vector<ClaimedTable>& claimed) const;
   Reply open_private(const Room& room, const Player& player, int64_t now);
   Reply join_by_code(const AccountRecord& account, const boost::json::object& body,
                      const std::string& address, int64_t& delay_ms);
@@ -123,6 +138,8 @@ class TableManager {
   uint64_t _next_id = 1;
   std::string _instance;
   BotRunner* _runner = nullptr;
+  InstanceRegistry* _registry = nullptr;
+  uint64_t _next_remote_id = 1;  // of tables opened on other instances
   bool _strong_practice = false;
   bool _draining = false;
   uint64_t _rounds_ended = 0;

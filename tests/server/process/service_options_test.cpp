@@ -27,6 +27,37 @@ TEST_F(ServiceOptions, VersionIsPrintedWhateverElseIsOnTheLine) {
   }
 }
 
+TEST_F(ServiceOptions, TheHeartbeatAndTheLivenessBoundOfAnInstance) {
+  const std::string file =
+      write("instance.conf", "instance = a\nheartbeat = 0.05\ninstance-timeout = 0.3\n").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+    int64_t heartbeat_ms;
+    int64_t timeout_ms;
+  } cases[] = {
+      {{}, "", 2000, 10000},
+      {{"--config=" + file}, "", 50, 300},
+      {{"--config=" + file, "--instance-timeout=20", "--heartbeat", "5"}, "", 5000, 20000},
+      // Checked once both are read: the file's heartbeat is longer than the default timeout.
+      {{"--heartbeat=30", "--instance-timeout=60"}, "", 30000, 60000},
+      {{"--heartbeat=10"}, "--instance-timeout must be longer than --heartbeat", 10000, 10000},
+      {{"--heartbeat=0"}, "--heartbeat needs seconds from 0.01 to 3600", 2000, 10000},
+      {{"--instance-timeout=soon"},
+       "--instance-timeout needs seconds from 0.01 to 3600",
+       2000,
+       10000},
+  };
+  for (const auto& c : cases) {
+    ServerConfig config;
+    bool help = false;
+    const std::string line = c.args.empty() ? "" : c.args.back();
+    EXPECT_EQ(load_options(c.args, config, help), c.error) << line;
+    EXPECT_EQ(config.heartbeat_ms, c.heartbeat_ms) << line;
+    EXPECT_EQ(config.instance_timeout_ms, c.timeout_ms) << line;
+  }
+}
+
 TEST_F(ServiceOptions, TheFileSetsOptionsAndTheCommandLineWins) {
   const std::string file = write("server.conf",
                                  "# the service's settings\n"
