@@ -111,7 +111,8 @@ CREATE TABLE open_tables (
   table_id TEXT PRIMARY KEY,
   instance TEXT NOT NULL,
   room TEXT NOT NULL,
-  free_seats BIGINT NOT NULL
+  free_seats BIGINT NOT NULL,
+  published_at BIGINT NOT NULL
 );
 CREATE INDEX open_tables_by_room ON open_tables(room, free_seats);
 CREATE TABLE seat_claims (

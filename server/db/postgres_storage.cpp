@@ -58,6 +58,7 @@ enum Sql : int {
   DROP_OPEN_TABLES,
   DROP_CLAIMS_OF,
   INSERT_OPEN_TABLE,
+  SWEEP_OPEN_TABLES,
   COUNT_TABLE,
   PUBLISH_TABLE,
   FIND_OPEN_SEAT,
@@ -144,12 +145,14 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "DELETE FROM instances WHERE name = $1",
     "DELETE FROM open_tables WHERE instance = $1",
     "DELETE FROM seat_claims WHERE instance = $1",
-    "INSERT INTO open_tables (table_id, instance, room, free_seats) VALUES ($1, $2, $3, $4) ON "
-    "CONFLICT (table_id) DO UPDATE SET free_seats = excluded.free_seats",
+    "INSERT INTO open_tables (table_id, instance, room, free_seats, published_at) VALUES ($1, $2, "
+    "$3, $4, $5) ON CONFLICT (table_id) DO UPDATE SET free_seats = excluded.free_seats, "
+    "published_at = excluded.published_at",
+    "DELETE FROM open_tables WHERE instance = $1 AND published_at < $2",
     "UPDATE instances SET tables = tables + 1 WHERE name = $1",
-    "INSERT INTO open_tables (table_id, instance, room, free_seats) SELECT $1, $2, $3, $4 - "
-    "(SELECT COUNT(*) FROM seat_claims WHERE table_id = $1) ON CONFLICT (table_id) DO UPDATE SET "
-    "free_seats = excluded.free_seats",
+    "INSERT INTO open_tables (table_id, instance, room, free_seats, published_at) SELECT $1, $2, "
+    "$3, $4 - (SELECT COUNT(*) FROM seat_claims WHERE table_id = $1), $5 ON CONFLICT (table_id) "
+    "DO UPDATE SET free_seats = excluded.free_seats, published_at = excluded.published_at",
     // Two servers after the same seat: the second waits for the first to commit and then sees
     // the row again, taking the next table when that one has no seat left.
     "SELECT o.table_id, o.instance, o.room, o.free_seats FROM open_tables o JOIN instances i ON "
@@ -554,18 +557,19 @@ class PostgresStorage final : public Storage {
            check(statement(DROP_CLAIMS_OF, {name}).ok());
   }
 
-  bool replace_open_tables(const std::string& instance,
-                           const std::vector<OpenTable>& tables) override {
-    if (!check(statement(DROP_OPEN_TABLES, {instance}).ok())) return false;
-    for (const OpenTable& t : tables) {
+  bool replace_open_tables(const std::string& instance, const std::vector<OpenTable>& tables,
+                           int64_t published_at) override {
+    for (OpenTable t : tables) {
+      t.published_at = published_at;
       if (!insert_open_table(t)) return false;
     }
-    return true;
+    return check(statement(SWEEP_OPEN_TABLES, {instance, arg(published_at)}).ok());
   }
 
   bool publish_open_table(const OpenTable& t) override {
-    return check(
-        statement(PUBLISH_TABLE, {t.table_id, t.instance, t.room, arg(t.free_seats)}).ok());
+    return check(statement(PUBLISH_TABLE,
+                           {t.table_id, t.instance, t.room, arg(t.free_seats), arg(t.published_at)})
+                     .ok());
   }
 
   bool add_open_table(const OpenTable& table) override {
@@ -615,8 +619,9 @@ class PostgresStorage final : public Storage {
   }
 
   bool insert_open_table(const OpenTable& t) {
-    return check(
-        statement(INSERT_OPEN_TABLE, {t.table_id, t.instance, t.room, arg(t.free_seats)}).ok());
+    return check(statement(INSERT_OPEN_TABLE,
+                           {t.table_id, t.instance, t.room, arg(t.free_seats), arg(t.published_at)})
+                     .ok());
   }
 
   PgResult run(Sql sql, const std::vector<std::string>& params) {

@@ -218,15 +218,18 @@ class SqliteStorage final : public Storage {
         _drop_open_tables(_db.get(), "DELETE FROM open_tables WHERE instance = ?"),
         _drop_claims_of(_db.get(), "DELETE FROM seat_claims WHERE instance = ?"),
         _insert_open_table(_db.get(),
-                           "INSERT INTO open_tables (table_id, instance, room, free_seats) VALUES "
-                           "(?, ?, ?, ?) ON CONFLICT (table_id) DO UPDATE SET free_seats = "
-                           "excluded.free_seats"),
+                           "INSERT INTO open_tables (table_id, instance, room, free_seats, "
+                           "published_at) VALUES (?, ?, ?, ?, ?) ON CONFLICT (table_id) DO UPDATE "
+                           "SET free_seats = excluded.free_seats, published_at = "
+                           "excluded.published_at"),
+        _sweep_open_tables(_db.get(),
+                           "DELETE FROM open_tables WHERE instance = ? AND published_at < ?"),
         _count_table(_db.get(), "UPDATE instances SET tables = tables + 1 WHERE name = ?"),
         _publish_table(_db.get(),
-                       "INSERT INTO open_tables (table_id, instance, room, free_seats) SELECT ?1, "
-                       "?2, ?3, ?4 - (SELECT COUNT(*) FROM seat_claims WHERE table_id = ?1) "
-                       "WHERE true ON CONFLICT (table_id) DO UPDATE SET free_seats = "
-                       "excluded.free_seats"),
+                       "INSERT INTO open_tables (table_id, instance, room, free_seats, "
+                       "published_at) SELECT ?1, ?2, ?3, ?4 - (SELECT COUNT(*) FROM seat_claims "
+                       "WHERE table_id = ?1), ?5 WHERE true ON CONFLICT (table_id) DO UPDATE SET "
+                       "free_seats = excluded.free_seats, published_at = excluded.published_at"),
         _find_open_seat(_db.get(),
                         "SELECT o.table_id, o.instance, o.room, o.free_seats FROM open_tables o "
                         "JOIN instances i ON i.name = o.instance WHERE o.room = ? AND "
@@ -294,6 +297,7 @@ class SqliteStorage final : public Storage {
                                &_drop_open_tables,
                                &_drop_claims_of,
                                &_insert_open_table,
+                               &_sweep_open_tables,
                                &_count_table,
                                &_publish_table,
                                &_find_open_seat,
@@ -591,13 +595,13 @@ class SqliteStorage final : public Storage {
            check(_drop_claims_of.start().bind(name).run());
   }
 
-  bool replace_open_tables(const std::string& instance,
-                           const std::vector<OpenTable>& tables) override {
-    if (!check(_drop_open_tables.start().bind(instance).run())) return false;
-    for (const OpenTable& t : tables) {
+  bool replace_open_tables(const std::string& instance, const std::vector<OpenTable>& tables,
+                           int64_t published_at) override {
+    for (OpenTable t : tables) {
+      t.published_at = published_at;
       if (!insert_open_table(t)) return false;
     }
-    return true;
+    return check(_sweep_open_tables.start().bind(instance).bind(published_at).run());
   }
 
   bool publish_open_table(const OpenTable& t) override {
@@ -606,6 +610,7 @@ class SqliteStorage final : public Storage {
                      .bind(t.instance)
                      .bind(t.room)
                      .bind(t.free_seats)
+                     .bind(t.published_at)
                      .run());
   }
 
@@ -676,6 +681,7 @@ class SqliteStorage final : public Storage {
                      .bind(t.instance)
                      .bind(t.room)
                      .bind(t.free_seats)
+                     .bind(t.published_at)
                      .run());
   }
 
@@ -697,8 +703,8 @@ class SqliteStorage final : public Storage {
   Statement _insert_round, _insert_person, _old_rounds, _drop_person, _drop_round;
   Statement _player_rounds, _load_round, _round_person;
   Statement _beat, _drop_dead, _drop_orphan_tables, _drop_stale_claims, _least_loaded;
-  Statement _leave_instance, _drop_open_tables, _drop_claims_of, _insert_open_table, _count_table;
-  Statement _publish_table;
+  Statement _leave_instance, _drop_open_tables, _drop_claims_of, _insert_open_table;
+  Statement _sweep_open_tables, _count_table, _publish_table;
   Statement _find_open_seat, _take_seat, _give_back_seats, _withdraw_claims, _insert_claim;
   Statement _take_claim, _claimed_tables;
   bool _in_tx = false;

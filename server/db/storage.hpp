@@ -132,6 +132,7 @@ struct OpenTable {
   std::string instance;
   std::string room;
   int64_t free_seats = 0;
+  int64_t published_at = 0;
 };
 
 // A seat given by one server at a table of another, waiting for its player to connect there.
@@ -219,9 +220,11 @@ class Storage {
   // Deletes every row of the instance: its registration, open tables and the claims on them.
   virtual bool leave_instances(const std::string& name) = 0;
 
-  // Replaces the instance's published open tables with these.
+  // Publishes these open tables of the instance and forgets its rows published before
+  // `published_at` (the tables that filled up or closed since). A row is changed in place, not
+  // deleted and written again, so that another server taking a seat there meanwhile finds it.
   virtual bool replace_open_tables(const std::string& instance,
-                                   const std::vector<OpenTable>& tables) = 0;
+                                   const std::vector<OpenTable>& tables, int64_t published_at) = 0;
   // Publishes one of the instance's tables as it is now: its free seats less the claims
   // waiting there.
   virtual bool publish_open_table(const OpenTable& table) = 0;

@@ -13,7 +13,7 @@ bool InstanceRegistry::beat(
     if (!_storage.forget_dead_instances(live_after(now), now - _timing.claim_ms)) return false;
     Published published = publish(_storage.claimed_tables(_name));
     return _storage.beat_instance(_name, now, published.tables) &&
-           _storage.replace_open_tables(_name, published.open);
+           _storage.replace_open_tables(_name, published.open, now);
   });
   return outcome == TxOutcome::committed;
 }
@@ -33,7 +33,7 @@ std::optional<std::string> InstanceRegistry::seat_elsewhere(
       if (!least || least->name == _name || least->tables >= tables_here) return false;
       claim.table_id = new_table_id(least->name);
       claim.instance = least->name;
-      if (!_storage.add_open_table({claim.table_id, claim.instance, room.id, room.mode - 1}))
+      if (!_storage.add_open_table({claim.table_id, claim.instance, room.id, room.mode - 1, now}))
         return false;
     }
     if (!_storage.put_seat_claim(claim)) return false;
@@ -47,7 +47,7 @@ std::optional<std::string> InstanceRegistry::seat_elsewhere(
 bool InstanceRegistry::publish(const std::string& table_id, const std::string& room,
                                int free_seats) {
   return _storage.transaction([&] {
-    return _storage.publish_open_table({table_id, _name, room, free_seats});
+    return _storage.publish_open_table({table_id, _name, room, free_seats, _wall_ms()});
   }) == TxOutcome::committed;
 }
 

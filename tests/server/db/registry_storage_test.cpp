@@ -37,7 +37,7 @@ class RegistryStorage : public ::testing::TestWithParam<Engine> {
   }
   void open(const std::string& id, const std::string& instance, int64_t free) {
     tx([&] {
-      return _storage->replace_open_tables(instance, {{id, instance, "dv-rookie", free}});
+      return _storage->replace_open_tables(instance, {{id, instance, "dv-rookie", free}}, ++_at);
     });
   }
   // The table a seat was taken at, as `b` would take one at NOW; "" for none.
@@ -80,6 +80,7 @@ class RegistryStorage : public ::testing::TestWithParam<Engine> {
 
   std::unique_ptr<TestStore> _store;
   std::unique_ptr<Storage> _storage;
+  int64_t _at = NOW;  // the time of the latest publication
 };
 
 TEST_P(RegistryStorage, TheLeastLoadedLiveInstanceAndTheHeartbeatThatKeepsItAlive) {
@@ -102,19 +103,24 @@ TEST_P(RegistryStorage, SeatsAreTakenFullestTableFirstOnLiveInstancesOtherThanOn
   beat("b", NOW, 1);
   beat("d", NOW - LIVE - 1, 1);
   tx([&] {
-    return _storage->replace_open_tables("a", {{"a.dv-rookie-1", "a", "dv-rookie", 2},
-                                               {"a.dv-rookie-2", "a", "dv-rookie", 1},
-                                               {"a.mg-rookie-3", "a", "mg-rookie", 1}});
+    return _storage->replace_open_tables("a",
+                                         {{"a.dv-rookie-1", "a", "dv-rookie", 2},
+                                          {"a.dv-rookie-2", "a", "dv-rookie", 1},
+                                          {"a.mg-rookie-3", "a", "mg-rookie", 2}},
+                                         ++_at);
   });
   open("b.dv-rookie-1", "b", 2);  // the taker's own
   open("d.dv-rookie-1", "d", 2);  // of a dead instance
   const std::vector<std::string> expected = {"a.dv-rookie-2", "a.dv-rookie-1", "a.dv-rookie-1", ""};
   for (const std::string& table : expected) EXPECT_EQ(take(), table);
   EXPECT_EQ(take("mg-rookie"), "a.mg-rookie-3");
-  EXPECT_EQ(take("mg-rookie"), "");
-  // A new publication of a's tables gives their seats back.
+  // A table opened for a by another server after a's next publication was made survives it.
+  tx([&] { return _storage->add_open_table({"a.dv-rookie-b_1", "a", "dv-rookie", 2, _at + 2}); });
+  // a's next publication gives the seats back and forgets the tables it no longer names.
   open("a.dv-rookie-1", "a", 1);
-  EXPECT_EQ(take(), "a.dv-rookie-1");
+  EXPECT_EQ(take("mg-rookie"), "");
+  for (const char* table : {"a.dv-rookie-1", "a.dv-rookie-b_1", "a.dv-rookie-b_1", ""})
+    EXPECT_EQ(take(), table);
 }
 
 TEST_P(RegistryStorage, AClaimIsReadOnceAndANewClaimGivesTheEarlierSeatBack) {
@@ -142,11 +148,11 @@ TEST_P(RegistryStorage, AClaimIsReadOnceAndANewClaimGivesTheEarlierSeatBack) {
 TEST_P(RegistryStorage, APublishedTableCountsTheClaimsWaitingThere) {
   beat("a", NOW, 1);
   claim("a.dv-rookie-1", 7, "a");
-  tx([&] { return _storage->publish_open_table({"a.dv-rookie-1", "a", "dv-rookie", 2}); });
+  tx([&] { return _storage->publish_open_table({"a.dv-rookie-1", "a", "dv-rookie", 2, NOW}); });
   EXPECT_EQ(take(), "a.dv-rookie-1");
   EXPECT_EQ(take(), "");
   // A table opened for another instance counts in its load at once.
-  tx([&] { return _storage->add_open_table({"a.dv-rookie-b_1", "a", "dv-rookie", 2}); });
+  tx([&] { return _storage->add_open_table({"a.dv-rookie-b_1", "a", "dv-rookie", 2, NOW}); });
   EXPECT_EQ(least_loaded()->tables, 2);
   EXPECT_EQ(take(), "a.dv-rookie-b_1");
 }
