@@ -125,16 +125,38 @@ void ApiRouter::in_storage(const HttpRequest& request, bool signed_in, Respond r
     Finish finish = token.status == AuthStatus::ok ? work(lobby, token.account_id) : nullptr;
     return [this, token, address, respond, finish] {
       if (finish) return respond(finish());
-      AuthCheck check = _guard.judge(token, address);
-      if (check.status == AuthStatus::failed) return respond(error(500, SERVER_TROUBLE));
-      HttpResponse refused = error(401, SIGN_IN);
-      refused.delay_ms = check.delay_ms;
-      respond(std::move(refused));
+      refuse(token, address, respond);
     };
   };
   if (!_storage.run(StorageJobs::Kind::request, std::move(job))) {
     respond(error(503, SERVER_BUSY));
   }
+}
+
+void ApiRouter::me_in_storage(const HttpRequest& request, Respond respond) {
+  auto job = [this, credentials = *request.x_player, address = request.address,
+              respond](Storage& storage) -> StorageJobs::Then {
+    Lobby lobby(storage, _clock);
+    Reply me;
+    const TokenCheck token = lobby.check_token_me(credentials, me);
+    const HttpResponse out = to_response(me);
+    return [this, token, address, respond, out] {
+      if (token.status == AuthStatus::ok) return respond(out);
+      refuse(token, address, respond);
+    };
+  };
+  if (!_storage.run(StorageJobs::Kind::request, std::move(job))) {
+    respond(error(503, SERVER_BUSY));
+  }
+}
+
+void ApiRouter::refuse(const TokenCheck& token, const std::string& address,
+                       const Respond& respond) {
+  AuthCheck check = _guard.judge(token, address);
+  if (check.status == AuthStatus::failed) return respond(error(500, SERVER_TROUBLE));
+  HttpResponse refused = error(401, SIGN_IN);
+  refused.delay_ms = check.delay_ms;
+  respond(std::move(refused));
 }
 
 namespace {
@@ -227,7 +249,7 @@ void ApiRouter::handle(const HttpRequest& request, Respond respond) {
   if (path == "/api/player") {
     work = answer([body](Lobby& lobby, int64_t id) { return lobby.rename(id, body); });
   } else if (path == "/api/me") {
-    work = answer([](Lobby& lobby, int64_t id) { return lobby.me(id); });
+    return me_in_storage(request, respond);
   } else if (path == "/api/leaderboard") {
     work = answer([board = query_value(query, "board")](Lobby& lobby, int64_t id) {
       return lobby.leaderboard(id, board);

@@ -34,6 +34,11 @@ class ApiRouter {
   // Runs on a storage thread for the checked account (0 for a route without one).
   using Work = std::function<Finish(Lobby& lobby, int64_t account_id)>;
   void in_storage(const HttpRequest& request, bool signed_in, Respond respond, Work work);
+  // /api/me: answered from the account its credentials were checked against, in the same
+  // transaction (one transaction and one load of the account per request).
+  void me_in_storage(const HttpRequest& request, Respond respond);
+  // The answer to credentials that did not pass, on the server's thread.
+  void refuse(const TokenCheck& token, const std::string& address, const Respond& respond);
 
   StorageJobs& _storage;
   LobbyGuard& _guard;

@@ -104,6 +104,15 @@ bool Lobby::move_coins(AccountRecord& a, int64_t delta, std::string_view kind,
 }
 
 TokenCheck Lobby::check_token(std::string_view header) {
+  return check_credentials(header, {});
+}
+
+TokenCheck Lobby::check_token_me(std::string_view header, Reply& me) {
+  return check_credentials(header, [&](const AccountRecord& a) { me = {200, me_body(a)}; });
+}
+
+TokenCheck Lobby::check_credentials(std::string_view header,
+                                    const std::function<void(const AccountRecord&)>& also) {
   TokenCheck check;
   auto colon = header.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon > 18) return check;
@@ -115,16 +124,18 @@ TokenCheck Lobby::check_token(std::string_view header) {
     if (c < '0' || c > '9') return check;
     id = id * 10 + (c - '0');
   }
-  std::optional<AccountRecord> account;
+  bool known = false;
   auto outcome = _storage.transaction([&] {
-    account = _storage.load_account(id);
+    const std::optional<AccountRecord> account = _storage.load_account(id);
+    known = account && hashes_equal(account->token_hash, token_hash(token));
+    if (known && also) also(*account);
     return true;
   });
   if (outcome == TxOutcome::failed) {
     check.status = AuthStatus::failed;
     return check;
   }
-  if (!account || !hashes_equal(account->token_hash, token_hash(token))) {
+  if (!known) {
     check.target = std::to_string(id);
     return check;
   }
@@ -205,40 +216,42 @@ json::object Lobby::quest_board(const AccountRecord& a, int64_t now) {
           {"resets_in", (today + 1) * SECONDS_PER_DAY - now}};
 }
 
+json::object Lobby::me_body(const AccountRecord& a) {
+  int64_t now = _clock.now();
+  int64_t today = utc_day(now);
+  LoginState login = login_state(a, today);
+  json::array cycle;
+  for (int64_t r : LOGIN_CYCLE) cycle.push_back(r);
+  int left = refills_left(a, today);
+  return {
+      {"profile",
+       {{"id", std::to_string(a.id)},
+        {"name", a.name},
+        {"avatar", a.avatar},
+        {"coins", a.coins},
+        {"level", a.level},
+        {"xp", a.xp},
+        {"xp_next", xp_to_next(a.level)},
+        {"rounds", a.rounds},
+        {"wins", a.wins},
+        {"best_win", a.best_win}}},
+      {"login",
+       {{"canClaim", login.can_claim},
+        {"day", login.day},
+        {"cycle", std::move(cycle)},
+        {"total", login.total},
+        {"streak", login.streak}}},
+      {"quests", quest_board(a, now)},
+      {"refill",
+       {{"ready", a.coins < REFILL_BELOW && left > 0}, {"amount", REFILL_AMOUNT}, {"left", left}}},
+  };
+}
+
 Reply Lobby::me(int64_t id) {
   return with_account(
       id,
       [&](AccountRecord& a, Reply& reply) {
-        int64_t now = _clock.now();
-        int64_t today = utc_day(now);
-        LoginState login = login_state(a, today);
-        json::array cycle;
-        for (int64_t r : LOGIN_CYCLE) cycle.push_back(r);
-        int left = refills_left(a, today);
-        reply.body = {
-            {"profile",
-             {{"id", std::to_string(a.id)},
-              {"name", a.name},
-              {"avatar", a.avatar},
-              {"coins", a.coins},
-              {"level", a.level},
-              {"xp", a.xp},
-              {"xp_next", xp_to_next(a.level)},
-              {"rounds", a.rounds},
-              {"wins", a.wins},
-              {"best_win", a.best_win}}},
-            {"login",
-             {{"canClaim", login.can_claim},
-              {"day", login.day},
-              {"cycle", std::move(cycle)},
-              {"total", login.total},
-              {"streak", login.streak}}},
-            {"quests", quest_board(a, now)},
-            {"refill",
-             {{"ready", a.coins < REFILL_BELOW && left > 0},
-              {"amount", REFILL_AMOUNT},
-              {"left", left}}},
-        };
+        reply.body = me_body(a);
         return true;
       },
       Access::read);

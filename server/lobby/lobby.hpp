@@ -72,6 +72,9 @@ class Lobby {
 
   // "x-player: id:token" against the stored account.
   TokenCheck check_token(std::string_view header);
+  // The same check, and when it passes, `me`'s answer for that account from the same read: one
+  // transaction and one load of the account for the lobby's most frequent call.
+  TokenCheck check_token_me(std::string_view header, Reply& me);
 
   // Reads the name and avatar of a new account into `draft`; the refusal when they will not do.
   static std::optional<Reply> read_new_account(const boost::json::object& body,
@@ -115,7 +118,12 @@ class Lobby {
   // Changes the loaded account's balance and records why, in the running transaction.
   bool move_coins(AccountRecord& account, int64_t delta, std::string_view kind,
                   std::string_view ref = "");
+  // Checks the credentials; `also` runs in the same transaction with the account they name.
+  TokenCheck check_credentials(std::string_view header,
+                               const std::function<void(const AccountRecord&)>& also);
   boost::json::object quest_board(const AccountRecord& account, int64_t now);
+  // `me`'s body, read inside the running transaction.
+  boost::json::object me_body(const AccountRecord& account);
 
   Storage& _storage;
   Clock& _clock;

@@ -34,6 +34,7 @@ class LobbyTest : public ::testing::Test {
     auto made = drovik::server::testing::new_account(*_lobby, {{"name", "Quester"}, {"avatar", 3}});
     ASSERT_EQ(made.status, 200);
     _id = std::stoll(std::string(made.body["id"].as_string()));
+    _token = std::string(made.body["token"].as_string());
   }
 
   json::object me() { return _lobby->me(_id).body; }
@@ -49,6 +50,7 @@ class LobbyTest : public ::testing::Test {
   std::unique_ptr<Storage> _storage;
   std::unique_ptr<Lobby> _lobby;
   int64_t _id = 0;
+  std::string _token;
 };
 
 // A round that moves every quest of the pool on by at least one step.
@@ -213,4 +215,31 @@ TEST_F(LobbyTest, ALoserPaysNoMoreThanItHoldsAndTheWinnerGetsWhatWasPaid) {
   EXPECT_EQ(coins(), 0);
   EXPECT_EQ(num(_lobby->me(winner).body["profile"].as_object()["coins"]) - out[1].level_up.reward,
             2 * STARTING_COINS);
+}
+
+TEST_F(LobbyTest, MeCheckedWithItsCredentialsAnswersOnlyTheirOwner) {
+  settle(busy_win());  // coins and quest progress for the answer to show
+  struct Case {
+    std::string header;
+    AuthStatus status;
+  };
+  const Case cases[] = {
+      {std::to_string(_id) + ":" + _token, AuthStatus::ok},
+      {std::to_string(_id) + ":" + std::string(_token.size(), 'x'), AuthStatus::unknown},
+      {std::to_string(_id + 1000) + ":" + _token, AuthStatus::unknown},
+      {"no colon", AuthStatus::unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    Reply answer;
+    const TokenCheck check = _lobby->check_token_me(c.header, answer);
+    EXPECT_EQ(check.status, c.status);
+    if (c.status == AuthStatus::ok) {
+      EXPECT_EQ(check.account_id, _id);
+      EXPECT_EQ(answer.status, 200);
+      EXPECT_EQ(answer.body, me());
+    } else {
+      EXPECT_TRUE(answer.body.empty());
+    }
+  }
 }
