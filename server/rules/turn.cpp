@@ -308,6 +308,7 @@ ApplyResult apply(Round& r, int seat, const Action& a) {
   if (a.t == ActionType::Play && a.shake && !entry->can_shake)
     return {"that card cannot be shaken", {}};
   Ev& ev = out.events;
+  ev.reserve(8);  // a move records a handful of events: one allocation, not one per doubling
   switch (a.t) {
     case ActionType::Play:
       if (r.deck->card(a.card).bonus)

@@ -575,7 +575,8 @@ void Table::use_bot_runner(BotRunner* runner, std::function<int64_t()> now) {
 }
 
 void Table::bot_move(int index, int64_t now) {
-  auto view = rules::seat_view(*_round, index);
+  rules::fill_seat_view(*_round, index, _bot_view);
+  const rules::SeatView& view = _bot_view;
   if (view.legal.empty()) {
     log_line("table " + _id + ": no legal move for the seat at turn");
     _bot_due = now + 1000;
@@ -596,7 +597,7 @@ void Table::bot_move(int index, int64_t now) {
     return;
   }
   const uint64_t ticket = ++_searches;
-  auto search = [view = std::move(view), seed] { return rules::StrongBot(seed).choose(view); };
+  auto search = [view, seed] { return rules::StrongBot(seed).choose(view); };
   auto done = [this, alive = std::weak_ptr<int>(_alive), ticket, index](const rules::Action& a) {
     if (!alive.expired()) searched(ticket, index, a);
   };

@@ -181,6 +181,7 @@ class Table {
   std::vector<Watcher> _watchers;
   TablePhase _phase = TablePhase::waiting;
   std::optional<rules::Round> _round;
+  rules::SeatView _bot_view;  // refilled for every bot move, so its buffers are kept
   int _round_no = 0;
   int _mult = 1;
   int _dealer = 0;
