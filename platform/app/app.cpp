@@ -198,9 +198,12 @@ std::unique_ptr<App> App::create(const AppOptions& options, std::string* error) 
   // SDL's software renderer reports vsync but presents at once: only a renderer of the display
   // that was asked for vsync waits for it.
   SDL_RendererInfo info;
-  app->_vsync = SDL_GetRendererInfo(app->_renderer, &info) == 0 &&
-                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+  const bool known = SDL_GetRendererInfo(app->_renderer, &info) == 0;
+  app->_vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
                 (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  // Not in the browser: its page is checked against the desktop's captures, which are whole
+  // frames, and a frame drawn in parts there is not.
+  app->_keeps_pixels = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0 && !core::is_browser();
   gui::set_render_device(app->_renderer);
   app->_root = std::make_unique<gui::Root>();
   app->_root->set_size(app->canvas_size());
@@ -265,6 +268,8 @@ void App::handle_events() {
         resumed.emit();
         break;
       case SDL_WINDOWEVENT:
+        // Shown, exposed, resized: the window's pixels may be gone; the next frame is whole.
+        _drawn_valid = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           _root->set_size(canvas_size());
           resized.emit(window_size());
@@ -354,18 +359,49 @@ void App::step_frame(double dt, bool render) {
   // being drawn (a hidden window, a skipped frame).
   _root->update_layout();
   if (!render) return;
-  draw();
-  SDL_RenderPresent(_renderer);
+  _presented = draw_changes();
 }
 
 void App::draw() {
-  SDL_RenderSetClipRect(_renderer, nullptr);
+  record_frame();
+  _frame.draw(_renderer);
+  std::swap(_frame, _drawn);
+  _drawn_valid = true;
+  // Drawn but not presented: the next frame presents even when nothing changed.
+  _present_due = true;
+}
+
+void App::record_frame() {
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawColor(_renderer, byte(_clear.r), byte(_clear.g), byte(_clear.b), 255);
-  SDL_RenderClear(_renderer);
-  gui::Canvas canvas(_renderer);
+  _frame.clear();
+  _frame.set_background(SDL_Color{byte(_clear.r), byte(_clear.g), byte(_clear.b), 255});
+  gui::Canvas canvas(_renderer, &_frame);
   const CanvasMapping map = mapping();
   _root->render(canvas, map.scale, map.offset);
+}
+
+bool App::draw_changes() {
+  record_frame();
+  std::optional<std::vector<gui::FrameRecord::Box>> changed;
+  if (_drawn_valid) {
+    const gui::Vec2 size = window_size();
+    changed =
+        _frame.damage_since(_drawn, {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
+  }
+  bool drew = true;
+  if (changed && changed->empty()) {
+    drew = false;
+  } else if (changed && _keeps_pixels) {
+    for (const gui::FrameRecord::Box& box : *changed) _frame.draw_within(_renderer, box);
+  } else {
+    _frame.draw(_renderer);
+  }
+  std::swap(_frame, _drawn);
+  _drawn_valid = true;
+  if (!drew && !_present_due) return false;
+  SDL_RenderPresent(_renderer);
+  _present_due = false;
+  return true;
 }
 
 void App::step_frame_from_clock() {
@@ -394,7 +430,8 @@ void App::run() {
   auto due = Clock::now();
   while (!_quit) {
     step_frame_from_clock();
-    if (_vsync) continue;
+    // A frame that presented nothing waited for no vsync either: it keeps to the schedule.
+    if (_vsync && _presented) continue;
     due += frame;
     const auto now = Clock::now();
     if (due <= now) {

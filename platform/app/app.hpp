@@ -8,6 +8,7 @@
 #include "platform/app/insets.hpp"
 #include "platform/core/signal.hpp"
 #include "platform/gui/color.hpp"
+#include "platform/gui/frame_record.hpp"
 #include "platform/gui/geometry.hpp"
 #include "platform/gui/root.hpp"
 
@@ -59,6 +60,8 @@ class App {
   void run();
   // One frame with a fixed duration, no waiting: for tests and scripted runs. Without `render` the
   // frame moves everything on but renders nothing (capture() still renders what is there).
+  // A rendered frame draws only what changed since the frame drawn last, and nothing at all (not
+  // even a present) when nothing did; the window shows the same as if it drew everything.
   void step_frame(double dt, bool render = true);
   // Ends run() after this frame; `status` becomes the program's exit status.
   void quit(int status = 0) {
@@ -116,7 +119,12 @@ class App {
  private:
   void handle_events();
   void handle_key(const SDL_KeyboardEvent& key);
+  // Draws the whole frame (for a capture), without presenting it.
   void draw();
+  // Draws what changed since the frame drawn last and presents it; false when nothing changed.
+  bool draw_changes();
+  // Walks the tree into `_frame`, drawing nothing yet.
+  void record_frame();
   // One frame as long as the time since the last one (a stall counts as at most 0.1 s).
   void step_frame_from_clock();
 
@@ -129,6 +137,14 @@ class App {
   double _time_scale = 1.0;
   gui::Color _clear{0, 0, 0, 1};
   bool _vsync = false;
+  // The software renderer draws into the window's own pixels, which stay from frame to frame:
+  // a frame may then draw only the boxes that changed.
+  bool _keeps_pixels = false;
+  gui::FrameRecord _frame;  // the frame being drawn
+  gui::FrameRecord _drawn;  // the frame the window shows
+  bool _drawn_valid = false;
+  bool _presented = false;    // whether the last frame presented
+  bool _present_due = false;  // a capture drew a frame that was not presented
   gui::Vec2 _pointer_px;      // last pointer position seen in window events
   gui::Vec2 _queued_pointer;  // last position of a pushed event, for relative motion
   double _last_time = 0.0;

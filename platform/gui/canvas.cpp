@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gui/frame_record.hpp"
 #include "platform/gui/glyph_cache.hpp"
 #include "platform/gui/style_box.hpp"
 
@@ -81,7 +82,8 @@ std::vector<int> triangulate(std::span<const Vec2> pts) {
 }
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer) : _renderer(renderer) {}
+Canvas::Canvas(SDL_Renderer* renderer, FrameRecord* record)
+    : _renderer(renderer), _record(record) {}
 
 Canvas::~Canvas() = default;
 
@@ -116,7 +118,8 @@ void Canvas::pop_clip() {
 void Canvas::apply_clip() {
   const std::optional<Rect2>& r = _clip;
   if (!r) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    _window_clip.reset();
+    if (!_record) SDL_RenderSetClipRect(_renderer, nullptr);
     return;
   }
   const int x0 = static_cast<int>(std::floor(r->position.x + 0.5f));
@@ -126,7 +129,8 @@ void Canvas::apply_clip() {
   // An empty clip rectangle means "no clip" to SDL: keep one outside the window instead.
   SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (rect.w == 0 || rect.h == 0) rect = SDL_Rect{-2, -2, 1, 1};
-  SDL_RenderSetClipRect(_renderer, &rect);
+  _window_clip = rect;
+  if (!_record) SDL_RenderSetClipRect(_renderer, &rect);
 }
 
 void Canvas::draw_triangles(std::span<const Vec2> positions, std::span<const Color> colors,
@@ -150,7 +154,25 @@ void Canvas::draw_triangles(std::span<const Vec2> positions, std::span<const Col
     v[i].color = one_colour || i == 0 ? first : to_sdl(colors[i], _opacity);
     v[i].tex_coord = i < uvs.size() ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
   }
+  if (_record) {
+    FrameRecord::Source source;
+    if (texture) source = {sdl_texture, texture->serial(), 0, texture->width(), texture->height()};
+    _record->add_triangles(source, v, _window_clip);
+    return;
+  }
   SDL_RenderGeometry(_renderer, sdl_texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void Canvas::copy_opaque(const Texture& texture, int x, int y, std::uint64_t content) {
+  if (texture.sdl() == nullptr) return;
+  const SDL_Rect target{x, y, texture.width(), texture.height()};
+  if (_record) {
+    _record->add_copy({texture.sdl(), texture.serial(), content, texture.width(), texture.height()},
+                      target, _window_clip);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(_renderer, texture.sdl(), nullptr, &target);
 }
 
 void Canvas::draw_rect(const Rect2& r, const Color& color) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <SDL_rect.h>
+
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -15,6 +18,7 @@ struct SDL_Vertex;
 namespace drovik::gui {
 
 struct StyleBox;
+class FrameRecord;
 
 enum class HAlign { LEFT, CENTER, RIGHT };
 enum class VAlign { TOP, CENTER, BOTTOM };
@@ -24,7 +28,8 @@ enum class VAlign { TOP, CENTER, BOTTOM };
 // its pivot) and its opacity apply to all of them alike.
 class Canvas {
  public:
-  explicit Canvas(SDL_Renderer* renderer);
+  // With a record, every call is kept there (to be drawn from it) instead of drawn at once.
+  explicit Canvas(SDL_Renderer* renderer, FrameRecord* record = nullptr);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -74,10 +79,15 @@ class Canvas {
   // texture, texture coordinates 0..1.
   void draw_triangles(std::span<const Vec2> positions, std::span<const Color> colors,
                       std::span<const Vec2> uvs, const Texture* texture);
+  // The whole texture copied without blending onto window pixels, one texture pixel each.
+  // `content` must change whenever the texture's pixels were drawn again.
+  void copy_opaque(const Texture& texture, int x, int y, std::uint64_t content);
 
  private:
   void apply_clip();
   SDL_Renderer* _renderer;
+  FrameRecord* _record;
+  std::optional<SDL_Rect> _window_clip;  // the clip as set on the renderer
   std::optional<Rect2> _clip;
   std::vector<std::optional<Rect2>> _clip_stack;
   Transform2D _transform;

@@ -42,10 +42,7 @@ void LayerCache::draw(Canvas& canvas, const Rect2& bounds, std::uint64_t version
     _bounds = bounds;
     _transform = t;
   }
-  SDL_Texture* texture = _texture->sdl();
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  const SDL_Rect target{pixels.x, pixels.y, pixels.w, pixels.h};
-  SDL_RenderCopy(canvas.renderer(), texture, nullptr, &target);
+  canvas.copy_opaque(*_texture, pixels.x, pixels.y, _painted);
   _cached = true;
 }
 
@@ -79,6 +76,7 @@ bool LayerCache::repaint(Canvas& canvas, const Pixels& pixels,
   paint(into);
   SDL_SetRenderTarget(renderer, previous);
   canvas.reapply_clip();
+  ++_painted;
   return true;
 }
 

@@ -43,6 +43,7 @@ class LayerCache {
   bool _valid = false;
   bool _cached = false;
   std::uint64_t _version = 0;
+  std::uint64_t _painted = 0;  // repaints so far: what the texture holds
   Rect2 _bounds;
   Transform2D _transform;
 };

@@ -16,6 +16,11 @@ std::map<std::string, TexturePtr>& cache() {
   return map;
 }
 
+std::uint64_t next_serial() {
+  static std::uint64_t made = 0;  // textures are made on the render thread only
+  return ++made;
+}
+
 TexturePtr from_surface(SDL_Surface* surface) {
   SDL_Renderer* renderer = render_device();
   if (renderer == nullptr || surface == nullptr) return nullptr;
@@ -28,7 +33,7 @@ TexturePtr from_surface(SDL_Surface* surface) {
 }  // namespace
 
 Texture::Texture(SDL_Texture* texture, int width, int height)
-    : _texture(texture), _width(width), _height(height) {}
+    : _texture(texture), _serial(next_serial()), _width(width), _height(height) {}
 
 Texture::~Texture() {
   release_device();

@@ -19,6 +19,8 @@ class Texture : public DeviceResource {
   ~Texture() override;
 
   int width() const { return _width; }
+  // Names this texture for good: no other texture, made before or after, has it.
+  std::uint64_t serial() const { return _serial; }
   int height() const { return _height; }
   // Nothing once the render device is gone.
   SDL_Texture* sdl() const { return _texture; }
@@ -26,6 +28,7 @@ class Texture : public DeviceResource {
 
  private:
   SDL_Texture* _texture;
+  std::uint64_t _serial;
   int _width;
   int _height;
 };

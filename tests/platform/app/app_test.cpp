@@ -15,7 +15,9 @@
 #include "platform/core/args.hpp"
 #include "platform/gui/box_container.hpp"
 #include "platform/gui/button.hpp"
+#include "platform/gui/canvas.hpp"
 #include "platform/gui/panel.hpp"
+#include "platform/gui/texture.hpp"
 
 namespace drovik::app {
 namespace {
@@ -282,6 +284,62 @@ TEST(App, CapturesTheFrameAsAPng) {
 
   EXPECT_FALSE(app->capture(dir.path() + "/no/such/folder/frame.png", &error));
   EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+}
+
+// The window's pixels, read back.
+std::vector<std::uint8_t> window_pixels(App& app) {
+  const gui::Vec2 size = app.window_size();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+  SDL_RenderReadPixels(app.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+  return rgba;
+}
+
+TEST(App, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameShows) {
+  // A translucent square moves and fades over scaled and rotated textures, shapes and clips;
+  // after every frame the window must hold exactly what a whole frame (a capture) draws.
+  for (const gui::Vec2 window : {gui::Vec2{360, 640}, gui::Vec2{720, 1280}}) {
+    auto app = open_app(window);
+    ASSERT_TRUE(app);
+    app->set_clear_color({0.05f, 0.05f, 0.2f});
+    std::vector<std::uint8_t> rgba(5 * 3 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37);
+    const gui::TexturePtr texture = gui::texture_from_rgba(5, 3, rgba);
+    ASSERT_TRUE(texture);
+    auto* scene = app->root().make<gui::Control>();
+    scene->set_rect({0, 0, 360, 640});
+    scene->on_draw = [&](gui::Canvas& c) {
+      c.draw_texture_rect(*texture, {30.5f, 40.25f, 71, 33});
+      c.draw_circle({90, 90}, 25.3f, gui::Color(0.8f, 0.3f, 0.1f, 0.7f));
+      const gui::Vec2 star[] = {{40, 120}, {95, 105}, {60, 160}, {110, 150}};
+      c.draw_polygon(star, gui::Color(0.2f, 0.9f, 0.4f, 0.6f));
+      c.push_clip({20, 60, 70, 60});
+      c.draw_texture_rect(*texture, {0, 50, 140, 90}, gui::Color(1, 1, 1, 0.5f));
+      c.pop_clip();
+    };
+    auto* turned = app->root().make<gui::Control>();
+    turned->set_rect({60, 60, 60, 40});
+    turned->set_pivot({30, 20});
+    turned->set_rotation(0.4f);
+    turned->on_draw = [&](gui::Canvas& c) {
+      c.draw_texture_rect(*texture, {0, 0, 60, 40});
+      c.draw_rect_outline({0, 0, 60, 40}, gui::Color(1, 1, 0, 1), 2);
+    };
+    auto* mover = app->root().make<gui::ColorRect>(gui::Color(1, 1, 1, 0.6f));
+    for (int frame = 0; frame < 16; ++frame) {
+      mover->set_rect({20.0f + 5.3f * frame, 30.0f + 7.1f * frame, 9, 7});
+      mover->set_color(gui::Color(1, 1, 1, 0.3f + 0.04f * frame));
+      app->step_frame(FRAME);
+      const std::vector<std::uint8_t> shown = window_pixels(*app);
+      TempDir dir;
+      ASSERT_TRUE(app->capture(dir.path() + "/whole.png"));
+      const std::vector<std::uint8_t> whole = window_pixels(*app);
+      ASSERT_EQ(shown.size(), whole.size());
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != whole[i];
+      ASSERT_EQ(differing, 0u) << "frame " << frame << " at " << window.x << " pixels wide";
+    }
+  }
 }
 
 TEST(App, ResumingNotifiesAndQuittingEndsTheLoop) {
