@@ -1,7 +1,8 @@
 // CPU per frame of the screens a player sees most, in the software renderer of the offscreen
-// driver: the table mid-round and the lobby's home and rooms screens, each at 360 x 640 and
-// 720 x 1280. Every frame is timed on its own; the median and the 99th percentile are printed
-// beside their aims (the table: median <= 1 ms, p99 <= 2 ms; the lobby: p99 <= 4 ms).
+// driver: the table mid-round (on the player's turn, and on another's) and the lobby's
+// onboarding, home and rooms screens, each at 360 x 640 and 720 x 1280. Every frame is timed on
+// its own; the median and the 99th percentile are printed beside their aims (the table: median
+// <= 1 ms, p99 <= 2 ms; the lobby: p99 <= 4 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +60,22 @@ void BM_TableFrame(benchmark::State& state) {
   time_frames(state, h, "aim: median <= 1 ms, p99 <= 2 ms");
 }
 BENCHMARK(BM_TableFrame)->Args({360, 640})->Args({720, 1280})->Iterations(600);
+
+// The same table while another seat plays: no timer and no pulse, nothing on it moves, so its
+// frames change nothing and are neither drawn nor presented.
+void BM_TableFrameOthersTurn(benchmark::State& state) {
+  drovik::test::ScreenHarness h(window(state));
+  drovik::ScopedService<drovik::Net> net{
+      std::make_unique<drovik::Net>(std::make_unique<SilentTransport>())};
+  auto* screen = h.show(std::make_unique<drovik::TableScreen>());
+  boost::json::object st = mid_round_state();
+  st["view"].as_object()["turn"] = 1;
+  st["legal"] = boost::json::array();
+  screen->deliver(
+      boost::json::object{{"t", "update"}, {"st", std::move(st)}, {"ev", boost::json::array()}});
+  time_frames(state, h, "aim: median <= 1 ms, p99 <= 2 ms");
+}
+BENCHMARK(BM_TableFrameOthersTurn)->Args({360, 640})->Args({720, 1280})->Iterations(600);
 
 // A signed-in player whose server has not answered yet: what the screen draws by itself.
 template <class S>
