@@ -183,8 +183,16 @@ std::optional<std::vector<Box>> FrameRecord::damage_since(const FrameRecord& dra
     area += box.area();
     out.push_back(box);
   }
-  // Drawing most of the window box by box costs more than drawing it once.
+  // Drawing most of the window box by box costs more than drawing it once; so does drawing more
+  // calls box by box than the whole frame holds, as the software renderer's cost of a textured
+  // call hardly shrinks with its clip.
   if (area * 2 > window.area()) return std::nullopt;
+  std::size_t drawn_calls = 0;
+  for (const Box& box : out) {
+    for (const Call& call : _calls) {
+      if (call.box.overlaps(box) && ++drawn_calls > _calls.size()) return std::nullopt;
+    }
+  }
   return out;
 }
 

@@ -51,7 +51,8 @@ class FrameRecord {
   void add_copy(const Source& source, const SDL_Rect& target, const std::optional<SDL_Rect>& clip);
 
   // The boxes, within `window`, whose pixels may differ from those `drawn` left; nothing when
-  // there are too many to be worth drawing apart, or they cover most of the window. Each box
+  // drawing them apart would cost more than the whole frame: too many boxes, most of the window,
+  // or more calls drawn box by box than the frame holds. Each box
   // holds whole every call that could draw differently when cut by a clip (a scaled or rotated
   // texture), so that drawing only inside the box gives the pixels a whole frame would.
   std::optional<std::vector<Box>> damage_since(const FrameRecord& drawn, const Box& window) const;

@@ -52,6 +52,8 @@ TEST_F(FrameRecordTest, AMovedOrRecolouredCallChangesWhereItWasAndWhereItIs) {
     return [=](Canvas& c) {
       c.draw_rect({0, 0, 360, 640}, Color{0.1f, 0.2f, 0.3f, 1.0f});
       c.draw_rect({at.x, at.y, 4, 4}, Color{1, 1, 1, alpha});
+      // The rest of a screen, away from the dot.
+      for (int i = 0; i < 8; ++i) c.draw_rect({300, 10.0f * i, 5, 5}, Color{0, 1, 0, 1});
     };
   };
   const FrameRecord before = record(paint({20, 30}, 1.0f));
@@ -110,6 +112,17 @@ TEST_F(FrameRecordTest, TooMuchChangeIsTheWholeFrame) {
     return [=](Canvas& c) { c.draw_rect({0, 0, 360, 640}, Color{1, 1, 1, alpha}); };
   };
   EXPECT_FALSE(record(cover(0.5f)).damage_since(record(cover(1.0f)), WINDOW));
+  // Many small changes over one big call would draw that call again and again.
+  const std::vector<std::uint8_t> sky(360 * 640 * 4, 90);
+  const TexturePtr whole = texture_from_rgba(360, 640, sky);
+  ASSERT_TRUE(whole);
+  auto stars = [&](float shift) {
+    return [&, shift](Canvas& c) {
+      c.draw_texture_rect(*whole, {0, 0, 360, 640});  // one to one: cut exactly
+      for (int i = 0; i < 3; ++i) c.draw_rect({shift + 90.0f * i, 50, 2, 2}, Color{1, 1, 1, 1});
+    };
+  };
+  EXPECT_FALSE(record(stars(1)).damage_since(record(stars(0)), WINDOW));
   // A new background colour changes every pixel.
   FrameRecord blue = record(cover(1.0f)), red = record(cover(1.0f));
   blue.set_background({0, 0, 255, 255});
