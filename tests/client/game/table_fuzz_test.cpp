@@ -22,6 +22,7 @@
 #include "platform/json/loose.hpp"
 #include "tests/client/game/message_mutator.hpp"
 #include "tests/client/game/table_harness.hpp"
+#include "tests/support/under_sanitizers.hpp"
 
 namespace drovik {
 namespace {
@@ -40,17 +41,7 @@ constexpr std::size_t MAX_CARDS = 8 * TableBounds::DECK;
 
 // Every message is drawn, and a drawn frame costs some ten times more under the sanitizers: on a
 // busy two-core machine 2000 of them there outlasted CTest's five minutes.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long DEFAULT_MESSAGES = 600;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr long DEFAULT_MESSAGES = 600;
-#else
-constexpr long DEFAULT_MESSAGES = 2000;
-#endif
-#else
-constexpr long DEFAULT_MESSAGES = 2000;
-#endif
+constexpr long DEFAULT_MESSAGES = drovik::test::UNDER_SANITIZERS ? 600 : 2000;
 
 TEST(TableFuzz, MutatedMessagesNeverCrashFreezeOrOverflowTheTable) {
   const long messages = env_number("DROVIK_FUZZ_MESSAGES", DEFAULT_MESSAGES);

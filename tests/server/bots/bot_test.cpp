@@ -4,6 +4,7 @@
 
 #include "server/bots/bot.hpp"
 #include "tests/server/rules/round_fixture.hpp"
+#include "tests/support/under_sanitizers.hpp"
 
 namespace drovik::rules {
 namespace {
@@ -11,17 +12,7 @@ namespace {
 using namespace testing;
 using namespace testing::id;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int MATCH_ROUNDS = 600;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int MATCH_ROUNDS = 600;
-#else
-constexpr int MATCH_ROUNDS = 3000;
-#endif
-#else
-constexpr int MATCH_ROUNDS = 3000;
-#endif
+constexpr int MATCH_ROUNDS = drovik::test::UNDER_SANITIZERS ? 600 : 3000;
 
 TEST(Bot, BeatsTwoRandomPlayersClearly) {
   int wins = 0;

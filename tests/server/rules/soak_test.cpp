@@ -7,23 +7,14 @@
 #include "server/bots/bot.hpp"
 #include "server/rules/round.hpp"
 #include "tests/server/rules/deck_fixture.hpp"
+#include "tests/support/under_sanitizers.hpp"
 
 namespace drovik::rules {
 namespace {
 
 // Under the sanitizers a round costs some twenty times more: the suite plays a few hundred there,
 // and tests/soak/rules_soak plays as many as asked in both builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int DEFAULT_ROUNDS = 300;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int DEFAULT_ROUNDS = 300;
-#else
-constexpr int DEFAULT_ROUNDS = 20000;
-#endif
-#else
-constexpr int DEFAULT_ROUNDS = 20000;
-#endif
+constexpr int DEFAULT_ROUNDS = drovik::test::UNDER_SANITIZERS ? 300 : 20000;
 
 // DROVIK_SOAK_ROUNDS overrides the count per table size.
 int rounds_to_play() {
