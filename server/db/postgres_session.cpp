@@ -14,9 +14,12 @@ std::string connection_error(PGconn* conn) {
   return text;
 }
 
-// Every session waits at most this long for a row another session holds, so that a stuck peer
-// cannot stop the server's loop for good.
-constexpr const char* SESSION_SETUP = "SET lock_timeout = '5s'; SET client_min_messages = warning";
+// Every session waits at most 5 s for a row another session holds, so that a stuck peer cannot
+// hold a storage thread for good. A lock timeout the operator set (in the URI's options, for the
+// role or for the database) is kept.
+constexpr const char* SESSION_SETUP =
+    "SELECT set_config('lock_timeout', '5s', false) WHERE current_setting('lock_timeout') = '0'; "
+    "SET client_min_messages = warning";
 
 }  // namespace
 

@@ -30,7 +30,7 @@ TEST(StorageQueue, AFullQueueAnswersBusyAtOnceAndTheWaitingAreAnsweredInOrder) {
   TestDatabase db;
   ASSERT_FALSE(db.uri().empty()) << db.error();
   ServerConfig config = fast_config();
-  config.db = db.uri();
+  config.db = with_lock_timeout(db.uri(), "10min");
   config.storage_threads = 1;
   config.storage_queue = {3, 4096};
   config.metrics_bind = "127.0.0.1";
@@ -45,11 +45,7 @@ TEST(StorageQueue, AFullQueueAnswersBusyAtOnceAndTheWaitingAreAnsweredInOrder) {
 
   // The storage thread takes Ann's request and waits on the lock.
   auto first = std::async(std::launch::async, [&] { return s.call("GET", "/api/me", "", ann); });
-  ASSERT_TRUE(eventually([&] {
-    return watcher.run(
-               "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-               "AND datname = current_database()") == "1";
-  }));
+  ASSERT_TRUE(eventually([&] { return watcher.waiting_on_locks() == 1; }));
   // Two claims of Bo's login reward wait in the order they came: the first is paid.
   auto paid =
       std::async(std::launch::async, [&] { return s.call("POST", "/api/login/claim", "", bo); });

@@ -39,7 +39,7 @@ TEST_P(SettlementDrain, AStopWaitsForTheSettlementInTheQueue) {
   ASSERT_FALSE(db.uri().empty()) << db.error();
   std::string host;
   {
-    ServerProcess s(DROVIK_SERVER_BIN, db.uri(), path("run.log"),
+    ServerProcess s(DROVIK_SERVER_BIN, with_lock_timeout(db.uri(), "10min"), path("run.log"),
                     {.time_scale = "0.05",
                      .extra_args = {PLAYED_ROUND_SEED, "--wait-for-players", stop.grace}});
     ASSERT_NE(s.port(), 0) << s.log();

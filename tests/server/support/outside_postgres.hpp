@@ -41,6 +41,12 @@ class OutsidePostgres {
   PGconn* _conn;
 };
 
+// `uri` with a lock timeout of its own for the server's sessions: a test that holds a lock while
+// it takes several steps must not depend on how fast the machine takes them.
+inline std::string with_lock_timeout(const std::string& uri, const std::string& timeout) {
+  return uri + "?options=-c%20lock_timeout%3D" + timeout;
+}
+
 // Asks `done` again and again until it holds; false after a minute, which only a broken server
 // takes.
 inline bool eventually(const std::function<bool()>& done) {
