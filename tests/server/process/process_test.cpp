@@ -278,6 +278,11 @@ TEST_P(ServerProgram, ASignalStopsItCleanlyAndAnUnfinishedRoundMovesNoCoins) {
   }
 }
 
+// The first deals of both practice tables of this seed leave their rounds to be played; the test
+// checks it. A round that ended at its deal would keep its result until its player is ready, and
+// the test would wait for the next update in vain.
+constexpr uint64_t PLAYED_PRACTICE_SEED = 1;
+
 // A signal while two practice tables play by themselves, their bots searching on the bot
 // threads, stops the server cleanly whatever the second table is doing: at its deal, in the middle
 // of its round, or at its result.
@@ -289,14 +294,18 @@ TEST_F(ServerProgramOnSqlite, ASignalWhileTwoTablesOfBotsPlayStopsItCleanly) {
   const Moment moments[] = {{"at the deal", 0}, {"mid-round", 6}, {"at a result", -1}};
   Launch strong_practice;
   strong_practice.practice_bots = "strong";
+  strong_practice.deal_seed = PLAYED_PRACTICE_SEED;
   int run = 0;
   for (const Moment& moment : moments) {
     ServerProcess s(db(), log(++run), strong_practice);
     ASSERT_NE(s.port(), 0) << s.log();
     const std::string first = s.new_player(), second = s.new_player();
     WsClient a, b;
-    ASSERT_TRUE(sit_until_deal(a, s, table_of(s, first, "practice"), first, true)) << s.log();
-    ASSERT_TRUE(sit_until_deal(b, s, table_of(s, second, "practice"), second, true)) << s.log();
+    const auto dealt_a = sit_until_deal(a, s, table_of(s, first, "practice"), first, true);
+    const auto dealt_b = sit_until_deal(b, s, table_of(s, second, "practice"), second, true);
+    ASSERT_TRUE(dealt_a && dealt_b) << s.log();
+    ASSERT_FALSE(has_event(*dealt_a, "result") || has_event(*dealt_b, "result"))
+        << "a practice deal of seed " << PLAYED_PRACTICE_SEED << " ends the round at once";
     int updates = 0;
     auto due = [&](const json::object& m) {
       return moment.updates < 0 ? has_event(m, "result") : ++updates >= moment.updates;
