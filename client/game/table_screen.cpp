@@ -121,7 +121,7 @@ void TableScreen::_build_widgets() {
   _effects = add_child(std::make_unique<TableLayer>("EffectsLayer", size(), EFFECTS_DEPTH));
   _invite = add_child(std::make_unique<InviteBoard>(
       *this, _geometry, [this] { _copy_invite(); },
-      [this] {
+      [] {
         network().send({{"t", "start"}});
       }));
   _prompts = add_child(std::make_unique<PromptLayer>(

@@ -24,7 +24,7 @@ bool ChildProcess::start(const std::string&, const std::vector<std::string>&, co
 }
 ChildProcess::~ChildProcess() = default;
 bool ChildProcess::running() {
-  return false;
+  return _pid > 0;  // never: start() refuses
 }
 void ChildProcess::stop(double) {}
 
