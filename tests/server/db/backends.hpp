@@ -66,4 +66,19 @@ class TestStore {
   std::string _error;
 };
 
+// A fixture run once per engine, its database open in `_storage`; `_store` opens more
+// connections to it.
+class OnEachEngine : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    _store = std::make_unique<TestStore>(GetParam());
+    ASSERT_FALSE(_store->db().empty()) << _store->error();
+    _storage = _store->open();
+    ASSERT_TRUE(_storage);
+  }
+
+  std::unique_ptr<TestStore> _store;
+  std::unique_ptr<Storage> _storage;
+};
+
 }  // namespace drovik::server::testing

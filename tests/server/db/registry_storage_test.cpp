@@ -19,15 +19,8 @@ namespace {
 constexpr int64_t NOW = 1'800'000'000'000;  // milliseconds since the epoch
 constexpr int64_t LIVE = 10'000;
 
-class RegistryStorage : public ::testing::TestWithParam<Engine> {
+class RegistryStorage : public OnEachEngine {
  protected:
-  void SetUp() override {
-    _store = std::make_unique<TestStore>(GetParam());
-    ASSERT_FALSE(_store->db().empty()) << _store->error();
-    _storage = _store->open();
-    ASSERT_TRUE(_storage);
-  }
-
   // Runs `work` as one transaction and expects it to commit.
   void tx(const std::function<bool()>& work) {
     EXPECT_EQ(_storage->transaction(work), TxOutcome::committed);
@@ -78,8 +71,6 @@ class RegistryStorage : public ::testing::TestWithParam<Engine> {
     return out;
   }
 
-  std::unique_ptr<TestStore> _store;
-  std::unique_ptr<Storage> _storage;
   int64_t _at = NOW;  // the time of the latest publication
 };
 

@@ -15,15 +15,8 @@ using namespace drovik::server::testing;
 
 namespace {
 
-class StorageTest : public ::testing::TestWithParam<Engine> {
+class StorageTest : public OnEachEngine {
  protected:
-  void SetUp() override {
-    _store = std::make_unique<TestStore>(GetParam());
-    ASSERT_FALSE(_store->db().empty()) << _store->error();
-    _storage = _store->open();
-    ASSERT_TRUE(_storage);
-  }
-
   TxOutcome in_tx(const std::function<bool()>& work) { return _storage->transaction(work); }
 
   int64_t new_account(const std::string& name, int64_t coins) {
@@ -59,9 +52,6 @@ class StorageTest : public ::testing::TestWithParam<Engine> {
     EXPECT_TRUE(audit);
     return audit.value_or(LedgerAudit{});
   }
-
-  std::unique_ptr<TestStore> _store;
-  std::unique_ptr<Storage> _storage;
 };
 
 TEST_P(StorageTest, AccountKeepsEveryFieldAndItsBalanceMovesOnlyWithTheLedger) {
