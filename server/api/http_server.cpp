@@ -16,6 +16,7 @@
 #include "server/api/access_log.hpp"
 #include "server/api/client_address.hpp"
 #include "server/api/connection_book.hpp"
+#include "server/api/listening_socket.hpp"
 #include "server/api/metrics.hpp"
 #include "server/api/metrics_listener.hpp"
 #include "server/api/router.hpp"
@@ -588,22 +589,7 @@ class AsioServer final : public Server {
   }
 
   bool listen(const std::string& bind, uint16_t port, std::string& error) {
-    beast::error_code ec;
-    auto address = asio::ip::make_address(bind, ec);
-    if (ec) {
-      error = "not an address: " + bind;
-      return false;
-    }
-    tcp::endpoint endpoint(address, port);
-    _acceptor.open(endpoint.protocol(), ec);
-    if (!ec) _acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) _acceptor.bind(endpoint, ec);
-    if (!ec) _acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-      error = "cannot listen on " + bind + ":" + std::to_string(port) + ": " + ec.message();
-      return false;
-    }
-    return true;
+    return open_listening(_acceptor, bind, port, "", error);
   }
 
   // Several servers over one database: what an earlier run of this instance left is deleted,

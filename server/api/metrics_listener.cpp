@@ -3,6 +3,8 @@
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 
+#include "server/api/listening_socket.hpp"
+
 namespace drovik::server {
 
 namespace {
@@ -78,22 +80,7 @@ class AsioMetricsListener final : public MetricsListener {
       : _acceptor(io), _retry(io), _page(std::make_shared<const Page>(std::move(page))) {}
 
   bool listen(const std::string& bind, uint16_t port, std::string& error) {
-    beast::error_code ec;
-    auto address = asio::ip::make_address(bind, ec);
-    if (ec) {
-      error = "not an address: " + bind;
-      return false;
-    }
-    tcp::endpoint endpoint(address, port);
-    _acceptor.open(endpoint.protocol(), ec);
-    if (!ec) _acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) _acceptor.bind(endpoint, ec);
-    if (!ec) _acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-      error =
-          "cannot listen for metrics on " + bind + ":" + std::to_string(port) + ": " + ec.message();
-      return false;
-    }
+    if (!open_listening(_acceptor, bind, port, " for metrics", error)) return false;
     accept();
     return true;
   }
